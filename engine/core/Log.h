@@ -1,0 +1,54 @@
+// The engine log: info, warning and error lines, sent to every registered sink.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, const std::string&)>;
+
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    static void Write(LogLevel level, std::string_view message);
+
+    // Sinks may be called from any thread; the log serialises them.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+    // The console sink prints warnings and errors to stderr (info too when verbose).
+    static void SetConsole(bool enabled, bool verbose = false);
+};
+
+// Collects every line logged while it lives; for tests.
+class LogCapture {
+public:
+    struct Entry {
+        LogLevel level;
+        std::string text;
+    };
+    explicit LogCapture(bool silenceConsole = true);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<Entry> Entries() const;
+    bool Contains(LogLevel level, std::string_view part) const;
+    size_t Count(LogLevel level) const;
+    void Clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+    int m_sink = -1;
+    bool m_silenced = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// The headless world fixture.
+#include "support/HeadlessWorld.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/loop/Player.h"
+#include "engine/loop/Time.h"
+#include "engine/storage/Prefs.h"
+
+namespace testing_support {
+namespace {
+std::vector<std::function<void()>>& SetUpHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void HeadlessWorld::AddSetUpHook(std::function<void()> hook) { SetUpHooks().push_back(std::move(hook)); }
+
+HeadlessWorld::HeadlessWorld(double frameSeconds) : m_step(frameSeconds) {
+    m_log = std::make_unique<engine::LogCapture>(true);
+    engine::Player::Reset();
+    engine::Player::SetClock(std::make_unique<engine::SimulatedClock>(frameSeconds));
+    static int counter = 0;
+    m_data = std::filesystem::temp_directory_path() /
+             ("qp-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(m_data);
+    std::filesystem::create_directories(m_data);
+    engine::Application::SetPersistentDataPath(m_data);
+    engine::Application::ResetQuit();
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(m_data / "prefs.db");
+    for (auto& h : SetUpHooks()) h();
+}
+
+HeadlessWorld::~HeadlessWorld() {
+    engine::Player::Reset();
+    engine::PlayerPrefs::Close();
+    engine::Application::ResetQuit();
+    std::error_code ec;
+    std::filesystem::remove_all(m_data, ec);
+}
+
+void HeadlessWorld::Frames(int n) { engine::Player::RunFrames(n); }
+
+void HeadlessWorld::Seconds(double seconds) {
+    Frames(static_cast<int>(std::llround(seconds / m_step)));
+}
+
+bool HeadlessWorld::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
+    double end = engine::Time::timeAsDouble() + maxSeconds;
+    while (!condition()) {
+        if (engine::Time::timeAsDouble() >= end) return false;
+        engine::Player::Step();
+    }
+    return true;
+}
+
+void HeadlessWorld::FocusLost() { engine::Player::InjectFocus(false); }
+void HeadlessWorld::FocusGained() { engine::Player::InjectFocus(true); }
+
+}  // namespace testing_support
