@@ -1,0 +1,72 @@
+// Textures (pixels in memory, uploaded to the renderer on first draw) and sprites cut from them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Texture : public Object {
+public:
+    // RGBA8 pixels (bytes R, G, B, A in memory, as SDL_PIXELFORMAT_RGBA32), row-major from the
+    // top row, straight (not premultiplied) alpha.
+    Texture(std::string name, int width, int height, std::vector<uint32_t> rgba);
+    ~Texture() override;
+
+    const std::string& name() const { return m_name; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const std::vector<uint32_t>& pixels() const { return m_pixels; }
+    std::vector<uint32_t>& mutablePixels() { ++m_version; return m_pixels; }
+    // Bumped whenever the pixels change, so a back end knows to upload them again.
+    uint64_t version() const { return m_version; }
+    // How the texture repeats along a line renderer.
+    bool repeat = false;
+
+    // Back-end data (one uploaded copy per renderer), owned by the back end.
+    struct BackendData {
+        virtual ~BackendData() = default;
+    };
+    std::unique_ptr<BackendData> backend;
+
+private:
+    std::string m_name;
+    int m_width, m_height;
+    std::vector<uint32_t> m_pixels;
+    uint64_t m_version = 1;
+};
+
+// A rectangle of a texture with a pivot and nine-slice borders.
+class Sprite : public Object {
+public:
+    Sprite(std::string name, Ref<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100,
+           Rect border = {})
+        : m_name(std::move(name)), m_texture(texture), m_rect(rect), m_pivot(pivot), m_ppu(pixelsPerUnit),
+          m_border(border) {}
+
+    const std::string& name() const { return m_name; }
+    Texture* texture() const { return m_texture.get(); }
+    // In texture pixels, origin at the top-left of the texture.
+    Rect rect() const { return m_rect; }
+    Vec2 pivot() const { return m_pivot; }
+    float pixelsPerUnit() const { return m_ppu; }
+    // Nine-slice insets in texture pixels: x = left, y = bottom, width = right, height = top.
+    Rect border() const { return m_border; }
+    // Size in world units.
+    Vec2 bounds() const { return {m_rect.width / m_ppu, m_rect.height / m_ppu}; }
+
+private:
+    std::string m_name;
+    Ref<Texture> m_texture;
+    Rect m_rect;
+    Vec2 m_pivot;
+    float m_ppu;
+    Rect m_border;
+};
+
+}  // namespace engine
