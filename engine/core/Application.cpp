@@ -1,0 +1,297 @@
+// Application state: folders from the XDG rules, locale from the environment, quitting and
+// opening links with xdg-open.
+#include "engine/core/Application.h"
+
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+#ifndef QP_SOURCE_DIR
+#define QP_SOURCE_DIR "."
+#endif
+
+constexpr const char* kFolderName = "quorrel-pipkin";
+
+struct State {
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    std::string version = "1.0.0";
+    std::filesystem::path persistentOverride;
+    std::filesystem::path dataOverride;
+    std::optional<SystemLanguage> language;
+    std::optional<std::string> country;
+    int width = 750, height = 1334;
+    float dpi = 326;
+    std::optional<Rect> safeArea;
+    int targetFrameRate = -1;
+    int sleepTimeout = Application::kSystemSleepSetting;
+    bool internet = true;
+    std::function<void(const std::string&)> openUrlHandler;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Quitting may be asked for from any thread, so it has its own lock.
+struct QuitState {
+    std::atomic<bool> requested{false};
+    std::mutex mutex;
+    std::map<int, std::function<void()>> handlers;
+    int nextId = 1;
+};
+
+QuitState& Q() {
+    static QuitState state;
+    return state;
+}
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return std::filesystem::temp_directory_path();
+}
+
+std::filesystem::path DefaultDataFolder() {
+    // XDG: a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / kFolderName;
+    return HomeFolder() / ".local" / "share" / kFolderName;
+}
+
+// The first of LC_ALL, LC_MESSAGES, LANG that is set and not empty.
+std::string EnvironmentLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return v;
+    return {};
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// "ko_KR.UTF-8@euro" -> language "ko", region "KR".
+void SplitLocale(std::string_view locale, std::string_view& language, std::string_view& region) {
+    const size_t end = locale.find_first_of(".@");
+    if (end != std::string_view::npos) locale = locale.substr(0, end);
+    const size_t sep = locale.find_first_of("_-");
+    language = locale.substr(0, sep);
+    region = sep == std::string_view::npos ? std::string_view{} : locale.substr(sep + 1);
+}
+
+bool UrlAcceptable(const std::string& url) {
+    if (url.empty() || url[0] == '-') return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+void SpawnOpener(const std::string& url) {
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Warning(std::string("OpenURL: could not start xdg-open: ") + std::strerror(rc));
+        return;
+    }
+    // Reap the child off the caller's thread so that it never lingers as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+}  // namespace
+
+RuntimePlatform Application::platform() { return S().platform; }
+void Application::SetPlatform(RuntimePlatform platform) { S().platform = platform; }
+const std::string& Application::version() { return S().version; }
+void Application::SetVersion(std::string version) { S().version = std::move(version); }
+
+std::string Application::persistentDataPath() {
+    const std::filesystem::path folder =
+        S().persistentOverride.empty() ? DefaultDataFolder() : S().persistentOverride;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) Log::Error("Application: cannot create data folder " + folder.string() + ": " + ec.message());
+    }
+    return folder.string();
+}
+
+void Application::SetPersistentDataPath(const std::filesystem::path& path) { S().persistentOverride = path; }
+
+std::string Application::dataPath() {
+    if (!S().dataOverride.empty()) return S().dataOverride.string();
+    if (const char* dir = std::getenv("QP_ASSETS_DIR"); dir && *dir) return dir;
+    return std::string(QP_SOURCE_DIR) + "/assets";
+}
+
+void Application::SetDataPath(const std::filesystem::path& path) { S().dataOverride = path; }
+
+void Application::Quit() {
+    QuitState& q = Q();
+    if (q.requested.exchange(true)) return;
+    std::vector<std::function<void()>> handlers;
+    {
+        std::lock_guard lock(q.mutex);
+        for (auto& [id, h] : q.handlers) handlers.push_back(h);
+    }
+    // Outside the lock: a handler may add or remove handlers.
+    for (auto& h : handlers) h();
+}
+
+bool Application::isQuitRequested() { return Q().requested.load(); }
+
+int Application::AddQuitHandler(std::function<void()> handler) {
+    std::lock_guard lock(Q().mutex);
+    const int id = Q().nextId++;
+    Q().handlers.emplace(id, std::move(handler));
+    return id;
+}
+
+void Application::RemoveQuitHandler(int id) {
+    std::lock_guard lock(Q().mutex);
+    Q().handlers.erase(id);
+}
+
+void Application::ResetQuit() {
+    std::lock_guard lock(Q().mutex);
+    Q().handlers.clear();
+    Q().requested.store(false);
+}
+
+void Application::OpenURL(const std::string& url) {
+    if (!UrlAcceptable(url)) {
+        Log::Warning("OpenURL: refused a malformed link");
+        return;
+    }
+    if (S().openUrlHandler) {
+        S().openUrlHandler(url);
+        return;
+    }
+    SpawnOpener(url);
+}
+
+void Application::SetOpenURLHandler(std::function<void(const std::string&)> handler) {
+    S().openUrlHandler = std::move(handler);
+}
+
+SystemLanguage Application::LanguageFromLocale(std::string_view locale) {
+    std::string_view lang, region;
+    SplitLocale(locale, lang, region);
+    const std::string l = Lower(lang);
+    if (l == "en") return SystemLanguage::English;
+    if (l == "ko") return SystemLanguage::Korean;
+    if (l == "ja") return SystemLanguage::Japanese;
+    if (l == "zh") {
+        const std::string r = Lower(region);
+        const bool traditional = r == "tw" || r == "hk" || r == "mo" || r == "hant" ||
+                                 locale.find("Hant") != std::string_view::npos;
+        return traditional ? SystemLanguage::ChineseTraditional : SystemLanguage::ChineseSimplified;
+    }
+    if (l == "fr") return SystemLanguage::French;
+    if (l == "de") return SystemLanguage::German;
+    if (l == "es") return SystemLanguage::Spanish;
+    if (l == "it") return SystemLanguage::Italian;
+    if (l == "pt") return SystemLanguage::Portuguese;
+    if (l == "ru") return SystemLanguage::Russian;
+    return SystemLanguage::Unknown;
+}
+
+std::string Application::CountryFromLocale(std::string_view locale) {
+    std::string_view lang, region;
+    SplitLocale(locale, lang, region);
+    std::string out;
+    for (const char c : region) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+SystemLanguage Application::systemLanguage() {
+    if (S().language) return *S().language;
+    return LanguageFromLocale(EnvironmentLocale());
+}
+
+void Application::SetSystemLanguage(SystemLanguage language) { S().language = language; }
+
+std::string Application::localeCountry() {
+    if (S().country) return *S().country;
+    return CountryFromLocale(EnvironmentLocale());
+}
+
+void Application::SetLocaleCountry(std::string country) { S().country = std::move(country); }
+
+void Application::ResetLocale() {
+    S().language.reset();
+    S().country.reset();
+}
+
+int Application::screenWidth() { return S().width; }
+int Application::screenHeight() { return S().height; }
+void Application::SetScreenSize(int width, int height) {
+    S().width = width;
+    S().height = height;
+}
+float Application::dpi() { return S().dpi; }
+void Application::SetDpi(float dpi) { S().dpi = dpi; }
+
+Rect Application::safeArea() {
+    if (S().safeArea) return *S().safeArea;
+    return Rect(0, 0, static_cast<float>(S().width), static_cast<float>(S().height));
+}
+
+void Application::SetSafeArea(Rect area) { S().safeArea = area; }
+void Application::ResetSafeArea() { S().safeArea.reset(); }
+
+int Application::targetFrameRate() { return S().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+int Application::sleepTimeout() { return S().sleepTimeout; }
+void Application::SetSleepTimeout(int timeout) { S().sleepTimeout = timeout; }
+
+int Application::systemMemorySizeMB() {
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MemTotal:", 0) != 0) continue;
+        const long long kb = std::atoll(line.c_str() + 9);  // "MemTotal:   16318668 kB"
+        return static_cast<int>(kb / 1024);
+    }
+    return 0;
+}
+
+bool Application::internetReachable() { return S().internet; }
+void Application::SetInternetReachable(bool reachable) { S().internet = reachable; }
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// The running program as the game sees it: platform, folders, locale, screen, quitting.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
+enum class SystemLanguage {
+    English, Korean, Japanese, ChineseSimplified, ChineseTraditional, French,
+    German, Spanish, Italian, Portuguese, Russian, Unknown
+};
+
+// Everything here is main-thread state, except the quit flag, which any thread may read.
+class Application {
+public:
+    using RuntimePlatform = engine::RuntimePlatform;
+    using SystemLanguage = engine::SystemLanguage;
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSleepSetting = -2;
+
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
+    static const std::string& version();
+    static void SetVersion(std::string version);
+
+    // $XDG_DATA_HOME/quorrel-pipkin, else ~/.local/share/quorrel-pipkin; created on first use.
+    static std::string persistentDataPath();
+    // Replaces the folder (tests use a temporary one); an empty path restores the default.
+    static void SetPersistentDataPath(const std::filesystem::path& path);
+    // The assets folder: $QP_ASSETS_DIR, else the source tree's assets/.
+    static std::string dataPath();
+    static void SetDataPath(const std::filesystem::path& path);  // empty restores the default
+
+    // Sets the quit flag and, on the first request, runs the quit handlers in order.
+    static void Quit();
+    static bool isQuitRequested();
+    static int AddQuitHandler(std::function<void()> handler);  // returns an id for removal
+    static void RemoveQuitHandler(int id);
+    static void ResetQuit();  // clears the flag and every handler; for tests
+
+    // Starts `xdg-open url` (no shell). Refuses empty URLs, control characters and a
+    // leading '-' (which xdg-open would read as an option).
+    static void OpenURL(const std::string& url);
+    // Replaces the spawn (tests); an empty function restores it.
+    static void SetOpenURLHandler(std::function<void(const std::string&)> handler);
+
+    // From LC_ALL, LC_MESSAGES, LANG (the first one set); Unknown for none, C or POSIX.
+    static SystemLanguage systemLanguage();
+    static void SetSystemLanguage(SystemLanguage language);
+    // Upper-case region of the same locale ("KR" from ko_KR.UTF-8), "" when none.
+    static std::string localeCountry();
+    static void SetLocaleCountry(std::string country);
+    static void ResetLocale();  // back to the environment
+    static SystemLanguage LanguageFromLocale(std::string_view locale);
+    static std::string CountryFromLocale(std::string_view locale);
+
+    static int screenWidth();
+    static int screenHeight();
+    static void SetScreenSize(int width, int height);
+    static float dpi();
+    static void SetDpi(float dpi);
+    // The full screen until set; follows SetScreenSize while never set explicitly.
+    static Rect safeArea();
+    static void SetSafeArea(Rect area);
+    static void ResetSafeArea();  // follow the screen again
+
+    static int targetFrameRate();  // -1: the platform's default
+    static void SetTargetFrameRate(int fps);
+    static int sleepTimeout();  // kSystemSleepSetting until set
+    static void SetSleepTimeout(int timeout);
+
+    static int systemMemorySizeMB();  // 0 when unknown
+    static bool internetReachable();
+    static void SetInternetReachable(bool reachable);
+};
+
+}  // namespace engine
