@@ -1,0 +1,125 @@
+// Canvas registry, draw order, and fitting screen-space canvases to the screen.
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+// layout and list updates are added below once those modules exist
+
+
+namespace engine {
+namespace {
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+}  // namespace
+
+void Canvas::OnEnable() {
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), Ref<Canvas>(this)) == r.end()) r.emplace_back(this);
+    UpdateRootRect();
+}
+
+void Canvas::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove_if(r.begin(), r.end(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; }),
+            r.end());
+}
+
+Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (GameObject* g = gameObject()->parent(); g; g = g->parent())
+        for (Canvas* c : g->GetComponents<Canvas>())
+            if (c->isActiveAndEnabled()) {
+                root = c;
+                break;
+            }
+    return const_cast<Canvas*>(root);
+}
+
+float Canvas::scaleFactor() const {
+    Canvas* root = rootCanvas();
+    if (!root->isScreenSpace()) return 1;
+    auto* scaler = root->GetComponent<CanvasScaler>();
+    return scaler && scaler->isActiveAndEnabled() ? scaler->ComputedScaleFactor() : 1;
+}
+
+Camera* Canvas::eventCamera() const {
+    Canvas* root = rootCanvas();
+    if (root->isScreenSpace()) return nullptr;
+    if (Camera* c = root->worldCamera.get()) return c;
+    return Camera::main();
+}
+
+Vec2 Canvas::ScreenToCanvasWorld(Vec2 screen) const {
+    Canvas* root = rootCanvas();
+    if (root->isScreenSpace()) return screen;
+    Camera* cam = eventCamera();
+    if (!cam) return screen;
+    return cam->ScreenToWorldPoint(Vec3(screen.x, screen.y, 0)).xy();
+}
+
+void Canvas::UpdateRootRect() {
+    if (!isScreenSpace() || !isRootCanvas()) return;
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    float s = scaleFactor();
+    if (!(s > 0) || !std::isfinite(s)) s = 1;
+    Vec2 screen{static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
+    Vec2 size = screen / s;
+    if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
+    Vec3 scale{s, s, 1};
+    if (rt->localScale() != scale) rt->SetLocalScale(scale);
+    rt->SetLocalRotation(0);
+    rt->SetAnchoredPosition(rt->pivot() * screen);
+}
+
+std::vector<Canvas*> Canvas::DrawOrder() {
+    std::vector<Canvas*> out;
+    for (auto& ref : Registry()) {
+        Canvas* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (c->isRootCanvas() || c->overrideSorting) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        int ga = a->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
+        int gb = b->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
+        if (ga != gb) return ga < gb;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    // Copy: updating may enable or disable canvases.
+    std::vector<Ref<Canvas>> canvases = Registry();
+    for (auto& ref : canvases)
+        if (Canvas* c = ref.get(); c && c->isActiveAndEnabled()) c->UpdateRootRect();
+    // ListView::UpdateAll();
+    // LayoutRebuilder::RebuildDirty();
+}
+
+// --- CanvasScaler ---
+
+float CanvasScaler::ScaleFor(Vec2 screen, Vec2 reference, float match) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+    float lw = std::log2(screen.x / reference.x);
+    float lh = std::log2(screen.y / reference.y);
+    float m = Clamp01(match);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+float CanvasScaler::ComputedScaleFactor() const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+    return ScaleFor({static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())},
+                    referenceResolution, matchWidthOrHeight);
+}
+
+void CanvasScaler::OnEnable() {
+    if (auto* c = GetComponent<Canvas>(); c && c->isActiveAndEnabled()) c->UpdateRootRect();
+}
+
+}  // namespace engine

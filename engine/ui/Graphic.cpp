@@ -1,0 +1,30 @@
+// Graphic: canvas lookup, effective colour and the rectangle hit test.
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+Canvas* Graphic::canvas() const {
+    for (GameObject* g = gameObject(); g; g = g->parent())
+        for (Canvas* c : g->GetComponents<Canvas>())
+            if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+Color Graphic::EffectiveColor() const {
+    Color c = color * tintColor;
+    c.a *= rendererAlpha * CanvasGroup::EffectiveAlpha(*this);
+    return c;
+}
+
+bool Graphic::ContainsWorldPoint(Vec2 world) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    Vec2 local = rt->LocalToWorld().Inverse().Apply(world);
+    Rect r = rt->rect();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+}  // namespace engine
