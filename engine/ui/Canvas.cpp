@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
-// layout and list updates are added below once those modules exist
+#include "engine/input/Input.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Selectable.h"
 
 
 namespace engine {
@@ -17,6 +20,7 @@ std::vector<Ref<Canvas>>& Registry() {
 }  // namespace
 
 void Canvas::OnEnable() {
+    Input::EnsureInstalled();
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), Ref<Canvas>(this)) == r.end()) r.emplace_back(this);
     UpdateRootRect();
@@ -98,8 +102,9 @@ void Canvas::ForceUpdateCanvases() {
     std::vector<Ref<Canvas>> canvases = Registry();
     for (auto& ref : canvases)
         if (Canvas* c = ref.get(); c && c->isActiveAndEnabled()) c->UpdateRootRect();
-    // ListView::UpdateAll();
-    // LayoutRebuilder::RebuildDirty();
+    ListView::UpdateAll();
+    LayoutRebuilder::RebuildDirty();
+    Selectable::RefreshAll();
 }
 
 // --- CanvasScaler ---

@@ -44,6 +44,8 @@ public:
     bool overrideSorting = false;               // nested canvases only
     Ref<Camera> worldCamera;
     float planeDistance = 100;
+    // Whether the event system looks for pointer targets on this canvas.
+    bool raycastEnabled = true;
 
     RectTransform* rectTransform() const { return gameObject()->rectTransform(); }
     // The outermost enabled canvas above (or this one). A nested canvas with overrideSorting is

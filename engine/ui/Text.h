@@ -49,8 +49,6 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
-    Text() { raycastTarget = false; }
-
     void SetText(std::string value) {
         if (value != text) { text = std::move(value); SetVerticesDirty(); }
     }
