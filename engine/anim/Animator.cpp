@@ -216,6 +216,14 @@ bool Animator::HasState(std::string_view stateName, int layer) const {
     return false;
 }
 
+bool Animator::HasState(int layer, int32_t hash) const {
+    if (!m_controller || layer < 0 || layer >= layerCount()) return false;
+    auto& l = m_controller->layers()[static_cast<size_t>(layer)];
+    for (auto& st : l.states)
+        if (AnimatorStringToHash(st.name) == hash || AnimatorStringToHash(l.name + "." + st.name) == hash) return true;
+    return false;
+}
+
 int Animator::layerCount() const { return m_controller ? static_cast<int>(m_controller->layers().size()) : 0; }
 
 std::string Animator::GetLayerName(int layer) const {

@@ -58,6 +58,9 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // layer -1 asks every layer.
     bool HasState(std::string_view stateName, int layer = -1) const;
+    // By the hash of the short name or of the full path (StringToHash).
+    bool HasState(int layer, int32_t stateHash) const;
+    static int32_t StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
     int layerCount() const;
     std::string GetLayerName(int layer) const;
     // The controller's clip of that name, or none.

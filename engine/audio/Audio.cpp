@@ -19,14 +19,16 @@ struct AudioState {
 AudioState& S() {
     // Never destroyed: sources torn down with the scenes at exit still reach the back end.
     static AudioState& s = *new AudioState;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        Player::AddResetHandler([] { S().log.Clear(); });
-    }
     if (!s.backend) s.backend = std::make_unique<NullAudioBackend>(s.log);
     return s;
 }
+
+// Registered at start-up rather than on first use, which could fall inside Player::Reset's own
+// walk over its handlers.
+const bool g_resetHooked = [] {
+    Player::AddResetHandler([] { S().log.Clear(); });
+    return true;
+}();
 
 }  // namespace
 

@@ -133,6 +133,9 @@ TEST_F(AnimatorTest, StateNamesShortAndFullPathHashesAndLength) {
     EXPECT_TRUE(anim->HasState("Blink"));
     EXPECT_FALSE(anim->HasState("Blink", 0));
     EXPECT_TRUE(anim->HasState("Overlay.Blink", 1));
+    EXPECT_TRUE(anim->HasState(0, Animator::StringToHash("Base Layer.PopUp R")));
+    EXPECT_TRUE(anim->HasState(0, Animator::StringToHash("PopUp R")));
+    EXPECT_FALSE(anim->HasState(1, Animator::StringToHash("PopUp R")));
     EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(1).IsName("Overlay.Blink"));
     EXPECT_EQ(anim->GetLayerName(1), "Overlay");
     // Layer -1 plays on the first layer that has the state.

@@ -174,4 +174,19 @@ TEST_F(AudioClipsTest, LoadsByNameFromTheFolderOnceAndRefusesToLeaveIt) {
     EXPECT_FALSE(held);  // a source holding a cleared clip reads it as gone, never dangling
 }
 
+#ifdef QP_SOUNDS_DIR
+// The sounds rendered at build time must all read, under the names the game plays them by.
+TEST(AudioClipsBuilt, EveryGameClipLoadsFromTheBuildFolder) {
+    AudioClips::SetFolder({});
+    for (const char* name : {"MainBg", "NormalBg", "DarkBg", "TimeBg", "XMasBg", "Button", "Step", "Hint", "WinFx",
+                             "FailFx", "Switch1", "Switch2", "Splash", "Coin"}) {
+        SCOPED_TRACE(name);
+        AudioClip* clip = AudioClips::Load(name);
+        ASSERT_TRUE(clip);
+        EXPECT_GT(clip->length(), 0.02f);
+    }
+    AudioClips::Clear();
+}
+#endif
+
 }  // namespace
