@@ -2,6 +2,13 @@
 // values to its object and its children every frame.
 #pragma once
 
+// Time advances in the animator's own Update (scaled or unscaled time), counted from the frame
+// after a state was entered. While a state plays, its tracks are written every frame, overriding
+// other code; a non-looping clip held on its last frame is written once, so other code may move
+// what it animated afterwards. Layers are written in order, a later layer winning on a value
+// both drive. A track whose path finds no object is skipped, and looked up again at the next
+// write.
+
 #include <cstdint>
 #include <memory>
 #include <string>
