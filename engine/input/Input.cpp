@@ -60,8 +60,8 @@ void ApplyKey(InputState& s, int key, bool down) {
 
 void ApplyPointer(InputState& s, PointerPhase phase, Vec2 p) {
     if (phase == PointerPhase::Down && s.pointerDown) phase = PointerPhase::Move;
-    if (phase == PointerPhase::Up && !s.pointerDown) {
-        s.pointer = p;
+    if (!s.pointerDown && phase != PointerPhase::Down) {
+        s.pointer = p;  // hovering, or a release already seen: only the position changes
         return;
     }
     s.pointer = p;

@@ -50,8 +50,8 @@ public:
     static bool GetMouseButtonUp(int button);
     static int touchCount();            // 1 while the pointer is down, else 0
     static Vec2 mouseScrollDelta();     // wheel this frame (y > 0: away from the user)
-    // The pointer changes of this frame, in order. A Down while already down reads as a Move,
-    // an Up while up is dropped.
+    // The pointer changes of this frame, in order. A Down while already down reads as a Move;
+    // moves and ups while the pointer is up (a hovering mouse) only update mousePosition().
     static const std::vector<PointerEvent>& pointerEvents();
 
     // Injection (platform back end, tests). Applied at the next frame's platform phase.

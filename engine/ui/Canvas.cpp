@@ -66,9 +66,23 @@ Vec2 Canvas::ScreenToCanvasWorld(Vec2 screen) const {
 }
 
 void Canvas::UpdateRootRect() {
-    if (!isScreenSpace() || !isRootCanvas()) return;
     RectTransform* rt = rectTransform();
     if (!rt) return;
+    if (!isScreenSpace() || !isRootCanvas()) {
+        if (m_driven) {
+            // Give back what the scene had set before this canvas took over the rectangle.
+            if (rt->anchoredPosition() == m_applied.anchoredPosition) rt->SetAnchoredPosition(m_original.anchoredPosition);
+            if (rt->sizeDelta() == m_applied.sizeDelta) rt->SetSizeDelta(m_original.sizeDelta);
+            if (rt->localScale() == m_applied.scale) rt->SetLocalScale(m_original.scale);
+            if (rt->localRotation() == m_applied.rotation) rt->SetLocalRotation(m_original.rotation);
+            m_driven = false;
+        }
+        return;
+    }
+    if (!m_driven) {
+        m_original = {rt->anchoredPosition(), rt->sizeDelta(), rt->localScale(), rt->localRotation()};
+        m_driven = true;
+    }
     float s = scaleFactor();
     if (!(s > 0) || !std::isfinite(s)) s = 1;
     Vec2 screen{static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
@@ -78,6 +92,7 @@ void Canvas::UpdateRootRect() {
     if (rt->localScale() != scale) rt->SetLocalScale(scale);
     rt->SetLocalRotation(0);
     rt->SetAnchoredPosition(rt->pivot() * screen);
+    m_applied = {rt->anchoredPosition(), size, scale, 0};
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {

@@ -70,8 +70,19 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Places the root rectangle of a screen-space root canvas (see the convention above).
+    // Places the root rectangle of a screen-space root canvas (see the convention above). A canvas
+    // switched to WorldSpace after it was placed gets back the placement it had before, for every
+    // value nobody has changed since.
     void UpdateRootRect();
+
+private:
+    struct Placement {
+        Vec2 anchoredPosition, sizeDelta;
+        Vec3 scale;
+        float rotation = 0;
+    };
+    bool m_driven = false;
+    Placement m_original, m_applied;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
@@ -168,6 +169,7 @@ void LayoutElement::OnDisable() { LayoutElement::OnEnable(); }
 void LayoutGroup::SetDirty() { dirty = true; }
 
 void LayoutGroup::OnEnable() {
+    Input::EnsureInstalled();  // the canvas update runs from the input hooks
     AddUnique(L().groups, this);
     SetDirty();
 }
@@ -472,6 +474,7 @@ void GridLayoutGroup::SetLayout(int axis) {
 
 void ContentSizeFitter::SetDirty() { dirty = true; }
 void ContentSizeFitter::OnEnable() {
+    Input::EnsureInstalled();
     AddUnique(L().fitters, this);
     SetDirty();
 }

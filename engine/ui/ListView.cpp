@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ void ListAdapter::Dispose() {
 // --- ListView ---
 
 void ListView::OnEnable() {
+    Input::EnsureInstalled();
     auto& v = Views();
     std::erase_if(v, [this](const Ref<ListView>& r) { return !r || r.get() == this; });
     v.emplace_back(this);

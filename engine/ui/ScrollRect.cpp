@@ -119,7 +119,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = {};
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content) return;
-    if (!LocalCursor(e.position, m_pointerStartLocal)) return;
+    // From where the press began, so the content keeps up with the finger exactly.
+    if (!LocalCursor(e.pressPosition, m_pointerStartLocal)) return;
     m_contentStartPosition = content->anchoredPosition();
     m_dragging = true;
 }
