@@ -17,6 +17,8 @@ public:
     float farClipPlane = 1000;
     // Normalised viewport rectangle on the screen.
     Rect rect{0, 0, 1, 1};
+    // Object layers (GameObject::layer(), bit per layer) this camera draws; all by default.
+    uint32_t cullingMask = 0xFFFFFFFFu;
 
     // The first enabled camera tagged "MainCamera", else none.
     static Camera* main();

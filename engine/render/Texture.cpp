@@ -10,4 +10,12 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint32_t> 
 
 Texture::~Texture() = default;
 
+void Texture::Reset(int width, int height, std::vector<uint32_t> rgba) {
+    m_width = width > 0 ? width : 0;
+    m_height = height > 0 ? height : 0;
+    m_pixels = std::move(rgba);
+    m_pixels.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+    ++m_version;
+}
+
 }  // namespace engine

@@ -27,6 +27,8 @@ public:
     uint64_t version() const { return m_version; }
     // How the texture repeats along a line renderer.
     bool repeat = false;
+    // Replaces the size and pixels (art rasterised again for a new window size); bumps the version.
+    void Reset(int width, int height, std::vector<uint32_t> rgba);
 
     // Back-end data (one uploaded copy per renderer), owned by the back end.
     struct BackendData {
@@ -59,6 +61,12 @@ public:
     Rect border() const { return m_border; }
     // Size in world units.
     Vec2 bounds() const { return {m_rect.width / m_ppu, m_rect.height / m_ppu}; }
+    // Re-cuts the sprite after its texture was rasterised at another scale.
+    void SetGeometry(Rect rect, float pixelsPerUnit, Rect border) {
+        m_rect = rect;
+        m_ppu = pixelsPerUnit;
+        m_border = border;
+    }
 
 private:
     std::string m_name;

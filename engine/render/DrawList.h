@@ -1,0 +1,106 @@
+// One frame's drawing, ready for a back end: clears, batches of axis-aligned quads and meshes.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Color32.h"
+
+namespace engine {
+
+class Texture;
+
+
+// Whole pixels; x, y from the top-left of the game screen.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    PixelRect Intersect(const PixelRect& o) const {
+        int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Screen pixels from the top-left; u, v in 0..1 of the texture (u0 > u1 flips).
+struct DrawQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+    Color32 color;
+};
+
+struct DrawVertex {
+    float x, y;
+    Color32 color;
+    float u, v;
+};
+
+struct DrawCommand {
+    enum class Kind : uint8_t { Clear, Quads, Mesh };
+    Kind kind = Kind::Quads;
+    Texture* texture = nullptr;  // none: plain colour
+    PixelRect clip;              // always set: the camera's viewport at least
+    Color32 clearColor;
+    uint32_t first = 0, count = 0;            // quads, or vertices for a mesh
+    uint32_t firstIndex = 0, indexCount = 0;  // mesh indices (relative to `first`)
+};
+
+// Consecutive draws with the same texture and clip merge into one command, so a board of cells
+// with one sprite is one batch.
+class DrawList {
+public:
+    void Reset(int width, int height);
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // Fills `rect` (clipped to the screen) with an opaque colour, ignoring the current clip.
+    void Clear(PixelRect rect, Color32 color);
+    // The clip of the draws that follow; always within the screen.
+    void SetClip(PixelRect clip);
+    PixelRect clip() const { return m_clip; }
+
+    void AddQuad(Texture* texture, const DrawQuad& q);
+    // Reserves a mesh of `vertexCount` vertices and `indexCount` indices; the caller fills both
+    // through the returned pointers before the next call, writing each index as `base + i` for
+    // the mesh's own vertex i.
+    struct MeshSpan {
+        DrawVertex* vertices;
+        uint32_t* indices;
+        uint32_t base;
+    };
+    MeshSpan AddMesh(Texture* texture, uint32_t vertexCount, uint32_t indexCount);
+
+    const std::vector<DrawCommand>& commands() const { return m_commands; }
+    const std::vector<DrawQuad>& quads() const { return m_quads; }
+    const std::vector<DrawVertex>& vertices() const { return m_vertices; }
+    const std::vector<uint32_t>& indices() const { return m_indices; }
+    size_t quadCount() const { return m_quads.size(); }
+
+private:
+    int m_width = 0, m_height = 0;
+    PixelRect m_clip;
+    std::vector<DrawCommand> m_commands;
+    std::vector<DrawQuad> m_quads;
+    std::vector<DrawVertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+};
+
+// What a back end does with a frame.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // The size of the game screen in pixels (the letterboxed area of a window).
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void Execute(const DrawList& list) = 0;
+    virtual void Present() {}
+    // The last frame drawn, RGBA bytes per pixel from the top row; false when there is none.
+    virtual bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) = 0;
+    // Drops uploaded copies (textures keep their pixels).
+    virtual void ForgetTextures() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,559 @@
+// Canvas drawing: images (simple, sliced, tiled, filled), raw images, text, shadows; group alpha
+// and rectangular masks carried down the hierarchy in one walk.
+#include "engine/render/UiDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+
+namespace engine::uidraw {
+namespace {
+
+// Marks text runs that take the graphic's own colour (no colour tag).
+constexpr Color kBaseColor{-1, -1, -1, -1};
+
+struct TextCache {
+    std::string text, fontName;
+    int fontSize = 0;
+    FontStyle style{};
+    TextAnchor alignment{};
+    HorizontalWrapMode horizontal{};
+    VerticalWrapMode vertical{};
+    bool rich = false, bestFit = false;
+    int bestMin = 0, bestMax = 0;
+    float lineSpacing = 0, width = -1, height = -1, pxScale = 0;
+    TextLayout layout;
+    std::vector<Color> runColors;
+    uint64_t lastFrame = 0;
+};
+
+struct Caches {
+    std::unordered_map<uint64_t, TextCache> texts;
+    uint64_t frame = 0;
+};
+
+Caches& C() {
+    static Caches c;
+    return c;
+}
+
+UVRect SpriteUV(const Sprite& s) {
+    Texture* t = s.texture();
+    if (!t || t->width() <= 0 || t->height() <= 0) return {};
+    Rect r = s.rect();
+    float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
+    return {r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h};
+}
+
+Affine2D Translate(Vec2 d) { return {1, 0, 0, 1, d.x, d.y}; }
+
+Rect BoxOf(const Affine2D& m, const Rect& r) {
+    Vec2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Where a ray from c along angle t leaves the rectangle r (c inside or on its edge).
+Vec2 RayExit(Vec2 c, float t, const Rect& r) {
+    float dx = std::cos(t), dy = std::sin(t);
+    if (std::fabs(dx) < 1e-6f) dx = 0;
+    if (std::fabs(dy) < 1e-6f) dy = 0;
+    float tx = dx > 0 ? (r.xMax() - c.x) / dx : dx < 0 ? (r.xMin() - c.x) / dx : 1e30f;
+    float ty = dy > 0 ? (r.yMax() - c.y) / dy : dy < 0 ? (r.yMin() - c.y) / dy : 1e30f;
+    float k = std::max(0.0f, std::min(tx, ty));
+    return {c.x + dx * k, c.y + dy * k};
+}
+
+struct Walker {
+    DrawContext& ctx;
+    Counters& counters;
+    DrawList& list;
+    std::vector<Graphic*> graphics;
+    std::vector<Shadow*> shadows;
+
+    PixelRect ToPixels(const Rect& world) const {
+        Rect b = BoxOf(ctx.toScreen, world);
+        int x0 = static_cast<int>(std::floor(b.xMin() + 0.5f)), y0 = static_cast<int>(std::floor(b.yMin() + 0.5f));
+        int x1 = static_cast<int>(std::floor(b.xMax() + 0.5f)), y1 = static_cast<int>(std::floor(b.yMax() + 0.5f));
+        return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(ctx.viewport);
+    }
+
+    void Walk(GameObject* go, const Affine2D& parentM, const Rect& parentRect, bool parentIsRect, float alpha,
+              PixelRect clip, bool root, const Affine2D* rootM, const Rect* rootRect) {
+        if (!root && !go->activeSelf()) return;
+        Transform* t = go->transform();
+        Affine2D m;
+        Rect rect;
+        bool isRect = false;
+        if (root) {
+            m = *rootM;
+            rect = *rootRect;
+            isRect = go->rectTransform() != nullptr;
+        } else if (typeid(*t) == typeid(RectTransform)) {
+            // The rectangle model of RectTransform::rect() and localPosition(), top-down.
+            auto* rt = static_cast<RectTransform*>(t);
+            Rect pr = parentIsRect ? parentRect : Rect{};
+            Vec2 aMin = rt->anchorMin(), aMax = rt->anchorMax(), pivot = rt->pivot();
+            Vec2 size = (aMax - aMin) * pr.size() + rt->sizeDelta();
+            rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+            Vec2 lo = pr.min() + pr.size() * aMin, hi = pr.min() + pr.size() * aMax;
+            Vec2 local = lo + (hi - lo) * pivot + rt->anchoredPosition();
+            Vec3 s = rt->localScale();
+            m = parentM * Affine2D::TRS(local, rt->localRotation(), s.xy());
+            isRect = true;
+        } else {
+            m = parentM * t->LocalMatrix();
+        }
+
+        // One pass over the components: groups, masks, effects, graphics; a nested canvas that
+        // sorts on its own is drawn by itself.
+        size_t g0 = graphics.size(), s0 = shadows.size();
+        float own = 1;
+        bool ignoreParents = false;
+        bool masks = false;
+        Rect maskBox{};
+        bool hideMaskGraphic = false;
+        for (const auto& cp : go->components()) {
+            Component* c = cp.get();
+            const std::type_info& ti = typeid(*c);
+            if (ti == typeid(RectTransform) || ti == typeid(Transform)) continue;
+            if (ti == typeid(Image) || ti == typeid(Text) || ti == typeid(RawImage)) {
+                graphics.push_back(static_cast<Graphic*>(c));
+                continue;
+            }
+            if (auto* g = dynamic_cast<Graphic*>(c)) {
+                graphics.push_back(g);
+            } else if (auto* grp = dynamic_cast<CanvasGroup*>(c)) {
+                if (grp->isActiveAndEnabled()) {
+                    own *= grp->alpha;
+                    ignoreParents = ignoreParents || grp->ignoreParentGroups;
+                }
+            } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+                if (!root && cv->isActiveAndEnabled() && cv->overrideSorting) {
+                    graphics.resize(g0);
+                    shadows.resize(s0);
+                    return;
+                }
+            } else if (auto* mk = dynamic_cast<Mask*>(c)) {
+                if (mk->isActiveAndEnabled() && isRect) {
+                    Rect box = BoxOf(m, rect);
+                    maskBox = masks ? Intersect(maskBox, box) : box;
+                    masks = true;
+                    hideMaskGraphic = hideMaskGraphic || !mk->showMaskGraphic;
+                }
+            } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
+                if (rm->isActiveAndEnabled() && isRect) {
+                    Rect p = rm->padding;
+                    Rect inner{rect.x + p.x, rect.y + p.y, rect.width - p.x - p.width, rect.height - p.y - p.height};
+                    Rect box = BoxOf(m, inner);
+                    maskBox = masks ? Intersect(maskBox, box) : box;
+                    masks = true;
+                }
+            } else if (auto* sh = dynamic_cast<Shadow*>(c)) {
+                if (sh->isActiveAndEnabled()) shadows.push_back(sh);
+            }
+        }
+        alpha = ignoreParents ? own : alpha * own;
+
+        if (!clip.empty())
+            for (size_t i = g0; i < graphics.size(); ++i) {
+                Graphic* g = graphics[i];
+                if (!g->isActiveAndEnabled()) continue;
+                if (hideMaskGraphic) continue;
+                DrawGraphic(*g, m, rect, alpha, clip, s0);
+            }
+        graphics.resize(g0);
+        shadows.resize(s0);
+
+        PixelRect childClip = masks ? clip.Intersect(ToPixels(maskBox)) : clip;
+        if (childClip.empty()) return;
+        size_t n = go->childCount();
+        for (size_t i = 0; i < n; ++i)
+            Walk(go->child(i), m, rect, isRect, alpha, childClip, false, nullptr, nullptr);
+    }
+
+    void DrawGraphic(Graphic& g, const Affine2D& m, const Rect& rect, float alpha, PixelRect clip, size_t s0) {
+        Color base = g.color * g.tintColor;
+        base.a *= g.rendererAlpha * alpha;
+        if (base.a <= 0.0005f) return;
+        const std::type_info& ti = typeid(g);
+        Text* text = ti == typeid(Text) ? static_cast<Text*>(&g) : nullptr;
+        if (!text && ti != typeid(Image) && ti != typeid(RawImage)) text = dynamic_cast<Text*>(&g);
+        Affine2D S = ctx.toScreen * m;
+        if (!text) {
+            // Off the clip: nothing to draw (text may overflow its box, so it is not culled here).
+            Rect b = BoxOf(S, rect);
+            if (b.xMax() < clip.x || b.xMin() > clip.x + clip.w || b.yMax() < clip.y || b.yMin() > clip.y + clip.h) {
+                ++counters.culled;
+                return;
+            }
+        }
+        list.SetClip(clip);
+        for (size_t i = s0; i < shadows.size(); ++i) {
+            Shadow* sh = shadows[i];
+            Color ec = sh->effectColor;
+            if (sh->useGraphicAlpha) ec.a *= base.a;
+            Vec2 d = sh->effectDistance;
+            bool outline = dynamic_cast<Outline*>(sh) != nullptr;
+            Vec2 offsets[4] = {d, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
+            for (int k = 0; k < (outline ? 4 : 1); ++k) {
+                Affine2D so = ctx.toScreen * m * Translate(offsets[k]);
+                DrawOne(g, text, so, rect, ec, true);
+            }
+        }
+        DrawOne(g, text, S, rect, base, false);
+        ++counters.graphics;
+    }
+
+    void DrawOne(Graphic& g, Text* text, const Affine2D& S, const Rect& rect, Color color, bool effect) {
+        if (text) {
+            DrawText(*text, S, rect, color, effect);
+            return;
+        }
+        Color32 col = Color32::From(color);
+        if (auto* raw = typeid(g) == typeid(RawImage) ? static_cast<RawImage*>(&g) : nullptr) {
+            Rect uv = raw->uvRect;
+            Texture* tex = raw->texture.get();
+            // uvRect counts v from the bottom of the texture.
+            EmitRect(list, S, rect, tex, {uv.x, 1 - uv.yMax(), uv.xMax(), 1 - uv.y}, col);
+            return;
+        }
+        auto* img = typeid(g) == typeid(Image) ? static_cast<Image*>(&g) : dynamic_cast<Image*>(&g);
+        if (!img) return;
+        DrawImage(*img, S, rect, col);
+    }
+
+    void DrawImage(Image& img, const Affine2D& S, Rect rect, Color32 col) {
+        Sprite* sp = img.sprite.get();
+        Texture* tex = sp ? sp->texture() : nullptr;
+        if (!sp || !tex) {
+            if (img.type == Image::Type::Filled) DrawFilled(img, S, rect, nullptr, {}, col);
+            else EmitRect(list, S, rect, nullptr, {}, col);
+            return;
+        }
+        UVRect uv = SpriteUV(*sp);
+        switch (img.type) {
+            case Image::Type::Simple:
+                if (img.preserveAspect) rect = FitAspect(rect, *sp);
+                EmitRect(list, S, rect, tex, uv, col);
+                break;
+            case Image::Type::Sliced:
+                DrawSliced(img, *sp, S, rect, tex, uv, col);
+                break;
+            case Image::Type::Tiled:
+                DrawTiled(img, *sp, S, rect, tex, uv, col);
+                break;
+            case Image::Type::Filled:
+                if (img.preserveAspect) rect = FitAspect(rect, *sp);
+                DrawFilled(img, S, rect, tex, uv, col);
+                break;
+        }
+    }
+
+    static Rect FitAspect(Rect r, const Sprite& sp) {
+        Rect sr = sp.rect();
+        if (sr.width <= 0 || sr.height <= 0 || r.width <= 0 || r.height <= 0) return r;
+        float aspect = sr.width / sr.height;
+        if (r.width / r.height > aspect) {
+            float w = r.height * aspect;
+            return {r.x + (r.width - w) / 2, r.y, w, r.height};
+        }
+        float h = r.width / aspect;
+        return {r.x, r.y + (r.height - h) / 2, r.width, h};
+    }
+
+    void DrawSliced(Image& img, const Sprite& sp, const Affine2D& S, Rect r, Texture* tex, UVRect uv, Color32 col) {
+        Rect b = sp.border();  // texture pixels: x left, y bottom, width right, height top
+        if (b.x <= 0 && b.y <= 0 && b.width <= 0 && b.height <= 0) {
+            EmitRect(list, S, r, tex, uv, col);
+            return;
+        }
+        float ppu = img.pixelsPerUnit();
+        if (!(ppu > 0)) ppu = 1;
+        float l = b.x / ppu, bo = b.y / ppu, ri = b.width / ppu, to = b.height / ppu;
+        // Borders wider than the rectangle shrink together.
+        if (l + ri > r.width && l + ri > 0) {
+            float k = r.width / (l + ri);
+            l *= k;
+            ri *= k;
+        }
+        if (bo + to > r.height && bo + to > 0) {
+            float k = r.height / (bo + to);
+            bo *= k;
+            to *= k;
+        }
+        float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+        float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - ri, r.xMax()};
+        float ys[4] = {r.yMin(), r.yMin() + bo, r.yMax() - to, r.yMax()};
+        float us[4] = {uv.uMin, uv.uMin + b.x / tw, uv.uMax - b.width / tw, uv.uMax};
+        float vs[4] = {uv.vBottom, uv.vBottom - b.y / th, uv.vTop + b.height / th, uv.vTop};
+        for (int yi = 0; yi < 3; ++yi)
+            for (int xi = 0; xi < 3; ++xi) {
+                if (xi == 1 && yi == 1 && !img.fillCenter) continue;
+                Rect cell{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
+                if (cell.width <= 0 || cell.height <= 0) continue;
+                EmitRect(list, S, cell, tex, {us[xi], vs[yi + 1], us[xi + 1], vs[yi]}, col);
+            }
+    }
+
+    void DrawTiled(Image& img, const Sprite& sp, const Affine2D& S, Rect r, Texture* tex, UVRect uv, Color32 col) {
+        float ppu = img.pixelsPerUnit();
+        if (!(ppu > 0)) ppu = 1;
+        float tw = sp.rect().width / ppu, th = sp.rect().height / ppu;
+        if (tw <= 0 || th <= 0) return;
+        // A pathological tile size would flood the frame; past this many the sprite is stretched.
+        if ((r.width / tw) * (r.height / th) > 20000.0f) {
+            EmitRect(list, S, r, tex, uv, col);
+            return;
+        }
+        for (float y = r.yMin(); y < r.yMax() - 1e-4f; y += th) {
+            float h = std::min(th, r.yMax() - y);
+            for (float x = r.xMin(); x < r.xMax() - 1e-4f; x += tw) {
+                float w = std::min(tw, r.xMax() - x);
+                UVRect part{uv.uMin, uv.vBottom + (uv.vTop - uv.vBottom) * (h / th),
+                            uv.uMin + (uv.uMax - uv.uMin) * (w / tw), uv.vBottom};
+                EmitRect(list, S, {x, y, w, h}, tex, part, col);
+            }
+        }
+    }
+
+    void DrawFilled(Image& img, const Affine2D& S, Rect r, Texture* tex, UVRect uv, Color32 col) {
+        float amount = Clamp01(img.fillAmount);
+        if (amount <= 0) return;
+        auto uvAt = [&](Vec2 p) {
+            float fx = r.width > 0 ? (p.x - r.x) / r.width : 0, fy = r.height > 0 ? (p.y - r.y) / r.height : 0;
+            return Vec2{uv.uMin + (uv.uMax - uv.uMin) * fx, uv.vBottom + (uv.vTop - uv.vBottom) * fy};
+        };
+        auto part = [&](Rect p) {
+            Vec2 a = uvAt(p.min()), b = uvAt(p.max());
+            EmitRect(list, S, p, tex, {a.x, b.y, b.x, a.y}, col);
+        };
+        switch (img.fillMethod) {
+            case Image::FillMethod::Horizontal: {
+                float w = r.width * amount;
+                part(img.fillOrigin == Image::OriginRight ? Rect{r.xMax() - w, r.y, w, r.height} : Rect{r.x, r.y, w, r.height});
+                return;
+            }
+            case Image::FillMethod::Vertical: {
+                float h = r.height * amount;
+                part(img.fillOrigin == Image::OriginTop ? Rect{r.x, r.yMax() - h, r.width, h} : Rect{r.x, r.y, r.width, h});
+                return;
+            }
+            default:
+                break;
+        }
+        if (amount >= 1) {
+            part(r);
+            return;
+        }
+        // Radial fills: a fan from the centre of the sweep over the rectangle's edge, through the
+        // corners the sweep passes. Clockwise sweeps run towards smaller angles.
+        constexpr float kPi = 3.14159265358979f;
+        Vec2 c;
+        float start, range;
+        int o = img.fillOrigin;
+        switch (img.fillMethod) {
+            case Image::FillMethod::Radial90: {
+                Vec2 corners[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
+                float starts[4] = {kPi / 2, 0, -kPi / 2, kPi};  // from the edge that a clockwise sweep leaves first
+                c = corners[std::clamp(o, 0, 3)];
+                start = starts[std::clamp(o, 0, 3)];
+                range = kPi / 2;
+                break;
+            }
+            case Image::FillMethod::Radial180: {
+                Vec2 mids[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()},
+                                {r.xMax(), r.center().y}};
+                float starts[4] = {kPi, kPi / 2, 0, -kPi / 2};
+                c = mids[std::clamp(o, 0, 3)];
+                start = starts[std::clamp(o, 0, 3)];
+                range = kPi;
+                break;
+            }
+            default: {
+                float starts[4] = {-kPi / 2, 0, kPi / 2, kPi};
+                c = r.center();
+                start = starts[std::clamp(o, 0, 3)];
+                range = 2 * kPi;
+                break;
+            }
+        }
+        float sweep = range * amount;
+        // Counter-clockwise fills the same range from its other end.
+        float dir = img.fillClockwise ? -1.0f : 1.0f;
+        float a0 = img.fillClockwise ? start : start - range;
+        std::vector<float> angles{0.0f};
+        Vec2 cs[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
+        for (Vec2 k : cs) {
+            Vec2 d = k - c;
+            if (d.Length() < 1e-5f) continue;
+            float t = std::atan2(d.y, d.x);
+            float s = dir * (t - a0);
+            s = std::fmod(s, 2 * kPi);
+            if (s < 0) s += 2 * kPi;
+            if (s > 1e-5f && s < sweep - 1e-5f) angles.push_back(s);
+        }
+        angles.push_back(sweep);
+        std::sort(angles.begin(), angles.end());
+        std::vector<Vec2> pts{c}, uvs{uvAt(c)};
+        for (float s : angles) {
+            Vec2 p = RayExit(c, a0 + dir * s, r);
+            pts.push_back(p);
+            uvs.push_back(uvAt(p));
+        }
+        EmitFan(list, S, pts.data(), uvs.data(), static_cast<int>(pts.size()), tex, col);
+    }
+
+    void DrawText(Text& t, const Affine2D& S, const Rect& rect, Color base, bool effect) {
+        float sx = std::sqrt(S.a * S.a + S.b * S.b), sy = std::sqrt(S.c * S.c + S.d * S.d);
+        if (sx <= 1e-4f || sy <= 1e-4f || t.text.empty()) return;
+        TextCache& e = C().texts[t.GetInstanceID()];
+        e.lastFrame = C().frame;
+        float w = rect.width * sx, h = rect.height * sy;
+        if (e.text != t.text || e.fontName != t.fontName || e.fontSize != t.fontSize || e.style != t.fontStyle ||
+            e.alignment != t.alignment || e.horizontal != t.horizontalOverflow || e.vertical != t.verticalOverflow ||
+            e.rich != t.supportRichText || e.bestFit != t.resizeTextForBestFit || e.bestMin != t.resizeTextMinSize ||
+            e.bestMax != t.resizeTextMaxSize || e.lineSpacing != t.lineSpacing || std::fabs(e.width - w) > 0.01f ||
+            std::fabs(e.height - h) > 0.01f || std::fabs(e.pxScale - sx) > 1e-4f) {
+            e.text = t.text;
+            e.fontName = t.fontName;
+            e.fontSize = t.fontSize;
+            e.style = t.fontStyle;
+            e.alignment = t.alignment;
+            e.horizontal = t.horizontalOverflow;
+            e.vertical = t.verticalOverflow;
+            e.rich = t.supportRichText;
+            e.bestFit = t.resizeTextForBestFit;
+            e.bestMin = t.resizeTextMinSize;
+            e.bestMax = t.resizeTextMaxSize;
+            e.lineSpacing = t.lineSpacing;
+            e.width = w;
+            e.height = h;
+            e.pxScale = sx;
+            std::vector<TextRun> runs = t.supportRichText ? Text::ParseRichText(t.text, kBaseColor, t.fontSize)
+                                                          : std::vector<TextRun>{{t.text, kBaseColor, t.fontSize}};
+            e.runColors.clear();
+            for (TextRun& r : runs) {
+                e.runColors.push_back(r.color);
+                r.size = std::max(1, static_cast<int>(std::lround(r.size * sx)));
+            }
+            TextLayoutSettings s;
+            s.fontName = t.fontName;
+            s.size = std::max(1, static_cast<int>(std::lround(t.fontSize * sx)));
+            s.style = t.fontStyle;
+            s.alignment = t.alignment;
+            s.horizontal = t.horizontalOverflow;
+            s.vertical = t.verticalOverflow;
+            s.lineSpacing = t.lineSpacing;
+            s.width = w;
+            s.height = h;
+            s.bestFit = t.resizeTextForBestFit;
+            s.bestFitMin = std::max(1, static_cast<int>(std::lround(t.resizeTextMinSize * sx)));
+            s.bestFitMax = std::max(1, static_cast<int>(std::lround(t.resizeTextMaxSize * sx)));
+            LayoutText(runs, s, e.layout);
+        }
+        // Colours per run: untagged runs take the graphic's colour; tagged ones keep theirs under
+        // the tint and the alpha of the graphic and its groups.
+        Color tintFactor = t.tintColor;
+        float alphaFactor = t.color.a > 0 ? base.a / (t.color.a * t.tintColor.a) : 0;
+        if (!std::isfinite(alphaFactor)) alphaFactor = 0;
+        auto colorOf = [&](int run) {
+            if (effect) return Color32::From(base);
+            Color rc = run >= 0 && run < static_cast<int>(e.runColors.size()) ? e.runColors[static_cast<size_t>(run)]
+                                                                             : kBaseColor;
+            if (rc == kBaseColor) return Color32::From(base);
+            Color c = rc * tintFactor;
+            c.a *= t.color.a * alphaFactor;
+            return Color32::From(c);
+        };
+        bool aligned = std::fabs(S.b) < 1e-5f && std::fabs(S.c) < 1e-5f && S.a > 0 && S.d < 0 &&
+                       std::fabs(S.a + S.d) < 1e-4f * S.a;
+        if (aligned) {
+            Vec2 o = S.Apply({rect.xMin(), rect.yMax()});
+            float ox = std::round(o.x), oy = std::round(o.y);
+            for (const LaidGlyph& g : e.layout.glyphs)
+                list.AddQuad(g.page, {ox + g.x0, oy + g.y0, ox + g.x1, oy + g.y1, g.u0, g.v0, g.u1, g.v1, colorOf(g.run)});
+            return;
+        }
+        // Rotated or stretched: through the full mapping, layout pixels back to canvas units.
+        Affine2D L = S * Translate({rect.xMin(), rect.yMax()}) * Affine2D{1 / sx, 0, 0, -1 / sy, 0, 0};
+        for (const LaidGlyph& g : e.layout.glyphs) {
+            Vec2 pts[4] = {{g.x0, g.y0}, {g.x1, g.y0}, {g.x1, g.y1}, {g.x0, g.y1}};
+            Vec2 uvs[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
+            EmitFan(list, L, pts, uvs, 4, g.page, colorOf(g.run));
+        }
+    }
+};
+
+}  // namespace
+
+void DrawCanvas(Canvas& canvas, DrawContext& ctx, Counters& counters) {
+    GameObject* go = canvas.gameObject();
+    if (!go || !go->activeInHierarchy() || !ctx.list) return;
+    RectTransform* rt = go->rectTransform();
+    Affine2D m = go->transform()->LocalToWorld();
+    Rect rect = rt ? rt->rect() : Rect{};
+    float alpha = 1;
+    PixelRect clip = ctx.viewport;
+    Walker w{ctx, counters, *ctx.list, {}, {}};
+    if (GameObject* parent = go->parent()) {
+        // A nested canvas drawn on its own still takes the groups and masks above it.
+        alpha = CanvasGroup::EffectiveAlpha(*parent->transform());
+        Rect box;
+        if (Mask::ClipRect(canvas, box)) clip = clip.Intersect(w.ToPixels(box));
+    }
+    w.Walk(go, {}, {}, false, alpha, clip, true, &m, &rect);
+}
+
+Vec2 MeasureText(const Text& text, float wrapWidth) {
+    std::vector<TextRun> runs = text.supportRichText ? Text::ParseRichText(text.text, Color::White(), text.fontSize)
+                                                     : std::vector<TextRun>{{text.text, Color::White(), text.fontSize}};
+    TextLayoutSettings s;
+    s.fontName = text.fontName;
+    s.size = std::max(1, text.fontSize);
+    s.style = text.fontStyle;
+    s.horizontal = wrapWidth > 0 ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
+    s.vertical = VerticalWrapMode::Overflow;
+    s.lineSpacing = text.lineSpacing;
+    s.width = wrapWidth;
+    s.render = false;
+    TextLayout out;
+    LayoutText(runs, s, out);
+    return {out.width, out.height};
+}
+
+void EndFrame() {
+    Caches& c = C();
+    ++c.frame;
+    if (c.frame % 300 != 0) return;
+    for (auto it = c.texts.begin(); it != c.texts.end();) {
+        if (it->second.lastFrame + 300 < c.frame) it = c.texts.erase(it);
+        else ++it;
+    }
+}
+
+void ClearCaches() { C().texts.clear(); }
+
+}  // namespace engine::uidraw

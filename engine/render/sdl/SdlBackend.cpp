@@ -1,0 +1,374 @@
+// SDL2 back ends: software surface (headless, or a window without acceleration) and accelerated
+// window renderer; letterboxing of the phone aspect.
+#include "engine/render/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/render/sdl/SoftRaster.h"
+
+namespace engine::sdl {
+namespace {
+
+// Bumped whenever an SDL renderer goes away (taking its textures with it), so stale copies are
+// never freed twice.
+uint64_t g_generation = 1;
+
+struct TexData : Texture::BackendData {
+    SDL_Texture* tex = nullptr;
+    SDL_Renderer* owner = nullptr;
+    uint64_t generation = 0;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    soft::Mips mips;
+    uint64_t mipsVersion = 0;
+    ~TexData() override { Drop(); }
+    void Drop() {
+        if (tex && generation == g_generation) SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
+};
+
+TexData& DataFor(Texture& t) {
+    auto* d = dynamic_cast<TexData*>(t.backend.get());
+    if (!d) {
+        auto owned = std::make_unique<TexData>();
+        d = owned.get();
+        t.backend = std::move(owned);
+    }
+    return *d;
+}
+
+SDL_Texture* Upload(SDL_Renderer* r, Texture& t, bool linear) {
+    if (t.width() <= 0 || t.height() <= 0) return nullptr;
+    TexData& d = DataFor(t);
+    if (d.tex && (d.generation != g_generation || d.owner != r || d.width != t.width() || d.height != t.height()))
+        d.Drop();
+    if (!d.tex) {
+        d.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        if (!d.tex) return nullptr;
+        SDL_SetTextureBlendMode(d.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(d.tex, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        d.owner = r;
+        d.generation = g_generation;
+        d.width = t.width();
+        d.height = t.height();
+        d.version = 0;
+    }
+    if (d.version != t.version()) {
+        SDL_UpdateTexture(d.tex, nullptr, t.pixels().data(), t.width() * 4);
+        d.version = t.version();
+    }
+    return d.tex;
+}
+
+soft::Mips* MipsFor(Texture& t) {
+    if (t.width() <= 0 || t.height() <= 0) return nullptr;
+    TexData& d = DataFor(t);
+    if (d.mipsVersion != t.version()) {
+        d.mips.Build(t.pixels().data(), t.width(), t.height());
+        d.mipsVersion = t.version();
+    }
+    return &d.mips;
+}
+
+SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
+
+void ConvertMesh(const DrawList& list, const DrawCommand& c, std::vector<SDL_Vertex>& verts, std::vector<int>& idx) {
+    verts.resize(c.count);
+    const DrawVertex* src = list.vertices().data() + c.first;
+    for (uint32_t i = 0; i < c.count; ++i)
+        verts[i] = {{src[i].x, src[i].y}, {src[i].color.r, src[i].color.g, src[i].color.b, src[i].color.a},
+                    {src[i].u, src[i].v}};
+    idx.resize(c.indexCount);
+    const uint32_t* si = list.indices().data() + c.firstIndex;
+    for (uint32_t i = 0; i < c.indexCount; ++i) idx[i] = static_cast<int>(si[i]);
+}
+
+void ConvertQuads(const DrawList& list, const DrawCommand& c, std::vector<SDL_Vertex>& verts, std::vector<int>& idx) {
+    verts.resize(static_cast<size_t>(c.count) * 4);
+    idx.resize(static_cast<size_t>(c.count) * 6);
+    const DrawQuad* q = list.quads().data() + c.first;
+    for (uint32_t i = 0; i < c.count; ++i) {
+        SDL_Color col{q[i].color.r, q[i].color.g, q[i].color.b, q[i].color.a};
+        SDL_Vertex* v = &verts[static_cast<size_t>(i) * 4];
+        v[0] = {{q[i].x0, q[i].y0}, col, {q[i].u0, q[i].v0}};
+        v[1] = {{q[i].x1, q[i].y0}, col, {q[i].u1, q[i].v0}};
+        v[2] = {{q[i].x1, q[i].y1}, col, {q[i].u1, q[i].v1}};
+        v[3] = {{q[i].x0, q[i].y1}, col, {q[i].u0, q[i].v1}};
+        int b = static_cast<int>(i * 4);
+        int* o = &idx[static_cast<size_t>(i) * 6];
+        o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
+    }
+}
+
+class SdlBackendBase : public RenderBackend {
+public:
+    virtual bool Resize(int width, int height) = 0;
+    virtual void SetArea(PixelRect) {}
+};
+
+class SoftwareBackend : public SdlBackendBase {
+public:
+    SoftwareBackend(SDL_Window* window) : m_window(window) {}
+    ~SoftwareBackend() override { Free(); }
+
+    bool Resize(int width, int height) override {
+        width = std::max(1, width);
+        height = std::max(1, height);
+        if (m_surface && width == m_w && height == m_h) return true;
+        Free();
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!m_surface) {
+            Log::Error(std::string("software frame: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
+        m_sw = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_sw) Log::Warning(std::string("software renderer: ") + SDL_GetError() + "; meshes will not draw");
+        if (m_sw) SDL_SetRenderDrawBlendMode(m_sw, SDL_BLENDMODE_BLEND);
+        m_w = width;
+        m_h = height;
+        SDL_FillRect(m_surface, nullptr, 0xFF000000u);
+        return true;
+    }
+    void SetArea(PixelRect area) override { m_area = area; }
+    int width() const override { return m_w; }
+    int height() const override { return m_h; }
+
+    void Execute(const DrawList& list) override {
+        if (!m_surface) return;
+        // The frame surface is never RLE, so it needs no lock (SDL's own blits refuse locked ones).
+        soft::Target target{static_cast<uint32_t*>(m_surface->pixels), m_w, m_h, m_surface->pitch / 4};
+        bool pending = false;
+        auto flush = [&] {
+            if (pending && m_sw) SDL_RenderFlush(m_sw);
+            pending = false;
+        };
+        for (const DrawCommand& c : list.commands()) {
+            switch (c.kind) {
+                case DrawCommand::Kind::Clear:
+                    flush();
+                    soft::Fill(target, c.clip, c.clearColor);
+                    break;
+                case DrawCommand::Kind::Quads: {
+                    flush();
+                    soft::Mips* mips = c.texture ? MipsFor(*c.texture) : nullptr;
+                    if (c.texture && !mips) break;
+                    soft::DrawQuads(target, list.quads().data() + c.first, c.count, c.clip, mips);
+                    break;
+                }
+                case DrawCommand::Kind::Mesh: {
+                    if (!m_sw) break;
+                    SDL_Texture* tx = c.texture ? Upload(m_sw, *c.texture, false) : nullptr;
+                    if (c.texture && !tx) break;
+                    SDL_Rect clip = ToSdl(c.clip);
+                    SDL_RenderSetClipRect(m_sw, &clip);
+                    ConvertMesh(list, c, m_verts, m_idx);
+                    SDL_RenderGeometry(m_sw, tx, m_verts.data(), static_cast<int>(m_verts.size()), m_idx.data(),
+                                       static_cast<int>(m_idx.size()));
+                    pending = true;
+                    break;
+                }
+            }
+        }
+        flush();
+        m_hasFrame = true;
+    }
+
+    void Present() override {
+        if (!m_window || !m_surface) return;
+        SDL_Surface* ws = SDL_GetWindowSurface(m_window);
+        if (!ws) return;
+        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+        SDL_Rect dst = ToSdl(m_area);
+        if (dst.w == m_w && dst.h == m_h) SDL_BlitSurface(m_surface, nullptr, ws, &dst);
+        else SDL_BlitScaled(m_surface, nullptr, ws, &dst);
+        SDL_UpdateWindowSurface(m_window);
+    }
+
+    bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) override {
+        if (!m_surface || !m_hasFrame) return false;
+        width = m_w;
+        height = m_h;
+        rgba.resize(static_cast<size_t>(m_w) * m_h);
+        SDL_LockSurface(m_surface);
+        for (int y = 0; y < m_h; ++y)
+            std::memcpy(rgba.data() + static_cast<size_t>(y) * m_w,
+                        static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch,
+                        static_cast<size_t>(m_w) * 4);
+        SDL_UnlockSurface(m_surface);
+        return true;
+    }
+
+private:
+    void Free() {
+        if (m_sw) {
+            SDL_DestroyRenderer(m_sw);
+            ++g_generation;
+        }
+        m_sw = nullptr;
+        if (m_surface) SDL_FreeSurface(m_surface);
+        m_surface = nullptr;
+        m_hasFrame = false;
+    }
+    SDL_Window* m_window;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_sw = nullptr;
+    int m_w = 0, m_h = 0;
+    bool m_hasFrame = false;
+    PixelRect m_area;
+    std::vector<SDL_Vertex> m_verts;
+    std::vector<int> m_idx;
+};
+
+class AcceleratedBackend : public SdlBackendBase {
+public:
+    explicit AcceleratedBackend(SDL_Renderer* r) : m_r(r) {}
+    ~AcceleratedBackend() override {
+        SDL_DestroyRenderer(m_r);
+        ++g_generation;
+    }
+    bool Resize(int width, int height) override {
+        m_w = width;
+        m_h = height;
+        return true;
+    }
+    void SetArea(PixelRect area) override { m_area = area; }
+    int width() const override { return m_w; }
+    int height() const override { return m_h; }
+
+    void Execute(const DrawList& list) override {
+        SDL_RenderSetViewport(m_r, nullptr);
+        SDL_RenderSetClipRect(m_r, nullptr);
+        SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_r, 0, 0, 0, 255);
+        SDL_RenderClear(m_r);
+        SDL_Rect vp = ToSdl(m_area);
+        SDL_RenderSetViewport(m_r, &vp);
+        for (const DrawCommand& c : list.commands()) {
+            SDL_Rect clip = ToSdl(c.clip);
+            SDL_RenderSetClipRect(m_r, &clip);
+            if (c.kind == DrawCommand::Kind::Clear) {
+                SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(m_r, c.clearColor.r, c.clearColor.g, c.clearColor.b, 255);
+                SDL_RenderFillRect(m_r, &clip);
+                continue;
+            }
+            SDL_Texture* tx = c.texture ? Upload(m_r, *c.texture, true) : nullptr;
+            if (c.texture && !tx) continue;
+            if (c.kind == DrawCommand::Kind::Quads) ConvertQuads(list, c, m_verts, m_idx);
+            else ConvertMesh(list, c, m_verts, m_idx);
+            SDL_RenderGeometry(m_r, tx, m_verts.data(), static_cast<int>(m_verts.size()), m_idx.data(),
+                               static_cast<int>(m_idx.size()));
+        }
+    }
+    void Present() override { SDL_RenderPresent(m_r); }
+    bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) override {
+        // Reads the frame just drawn and not yet presented (the renderer asks before presenting).
+        width = m_w;
+        height = m_h;
+        rgba.resize(static_cast<size_t>(m_w) * m_h);
+        return SDL_RenderReadPixels(m_r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_w * 4) == 0;
+    }
+
+private:
+    SDL_Renderer* m_r;
+    int m_w = 0, m_h = 0;
+    PixelRect m_area;
+    std::vector<SDL_Vertex> m_verts;
+    std::vector<int> m_idx;
+};
+
+}  // namespace
+
+void InvalidateTextureCopies() { ++g_generation; }
+
+std::unique_ptr<RenderBackend> CreateSoftware(int width, int height, SDL_Window* window) {
+    auto b = std::make_unique<SoftwareBackend>(window);
+    if (!b->Resize(width, height)) return nullptr;
+    b->SetArea({0, 0, width, height});
+    return b;
+}
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    std::unique_ptr<Window> w(new Window());
+    if (width > 0 && height > 0) w->m_aspect = static_cast<float>(width) / static_cast<float>(height);
+    // Shrink to fit the display, keeping the aspect.
+    int ww = std::max(1, width), wh = std::max(1, height);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        float fit = std::min(1.0f, std::min(0.92f * usable.h / wh, 0.92f * usable.w / ww));
+        ww = std::max(1, static_cast<int>(ww * fit));
+        wh = std::max(1, static_cast<int>(wh * fit));
+    }
+    w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->m_window) {
+        Log::Error(std::string("window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->m_window, 90, 160);
+    if (SDL_Renderer* r = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED)) {
+        SDL_RendererInfo info;
+        bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (!software) {
+            w->m_backend = std::make_unique<AcceleratedBackend>(r);
+            w->m_accelerated = true;
+        } else {
+            SDL_DestroyRenderer(r);
+            ++g_generation;
+        }
+    }
+    if (!w->m_backend) w->m_backend = std::make_unique<SoftwareBackend>(w->m_window);
+    w->Relayout();
+    return w;
+}
+
+Window::~Window() {
+    m_backend.reset();
+    if (m_window) SDL_DestroyWindow(m_window);
+}
+
+bool Window::Relayout() {
+    int pw = 0, ph = 0;
+    SDL_GetWindowSizeInPixels(m_window, &pw, &ph);
+    if (pw <= 0 || ph <= 0) return false;
+    int w = pw, h = static_cast<int>(std::lround(pw / m_aspect));
+    if (h > ph) {
+        h = ph;
+        w = static_cast<int>(std::lround(ph * m_aspect));
+    }
+    w = std::max(1, w);
+    h = std::max(1, h);
+    PixelRect area{(pw - w) / 2, (ph - h) / 2, w, h};
+    auto* b = static_cast<SdlBackendBase*>(m_backend.get());
+    bool changed = w != b->width() || h != b->height();
+    m_area = area;
+    b->Resize(w, h);
+    b->SetArea(area);
+    return changed;
+}
+
+void Window::ToScreen(int wx, int wy, float& sx, float& sy) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    SDL_GetWindowSizeInPixels(m_window, &pw, &ph);
+    float px = (wx + 0.5f) * pw / std::max(1, ww) - m_area.x;
+    float py = (wy + 0.5f) * ph / std::max(1, wh) - m_area.y;
+    sx = px;
+    sy = static_cast<float>(m_area.h) - py;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,37 @@
+// The software back end's own fill of axis-aligned quads: solid and textured, straight into the
+// frame's pixels, far cheaper than general triangles for the board's thousands of small quads.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine::soft {
+
+// Pixels as RGBA bytes in memory (little-endian uint32: A<<24 | B<<16 | G<<8 | R).
+struct Target {
+    uint32_t* pixels;
+    int width, height;
+    int pitch;  // in pixels
+};
+
+// One texture prepared for sampling: premultiplied alpha, halved levels for strong reductions.
+struct Mips {
+    struct Level {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Level> levels;  // level 0 always; smaller ones made when first needed
+    bool opaque = false;
+    // From straight-alpha RGBA pixels.
+    void Build(const uint32_t* rgba, int width, int height);
+    // Makes levels up to `level` (or as many as the size allows); returns the last one made.
+    size_t Ensure(size_t level);
+};
+
+void Fill(Target& t, PixelRect rect, Color32 color);
+// Draws quads in order, each clipped to `clip`; nearest sampling of `tex` (none: plain colour).
+void DrawQuads(Target& t, const DrawQuad* quads, size_t count, PixelRect clip, Mips* tex);
+
+}  // namespace engine::soft
