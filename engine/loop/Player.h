@@ -71,7 +71,8 @@ public:
 
     // Modules with per-run state (tweens, input) clear it here on Reset.
     static void AddResetHandler(std::function<void()> handler);
-    // Drops every scene, routine, delayed call, hook and queued work, and restarts the clocks.
+    // Drops every scene, routine, delayed call and queued work, runs the reset handlers, and
+    // restarts the clocks. Hooks stay: the modules that added them own them.
     static void Reset();
 
     // Fixed steps run at most this many times a frame.

@@ -10,6 +10,8 @@ Time::State& Time::Mutable() { return g_time; }
 void Time::Reset() { g_time = State{}; }
 
 float Time::deltaTime() { return static_cast<float>(g_time.inFixedStep ? g_time.fixedDeltaTime : g_time.deltaTime); }
+double Time::deltaTimeAsDouble() { return g_time.inFixedStep ? g_time.fixedDeltaTime : g_time.deltaTime; }
+double Time::unscaledDeltaTimeAsDouble() { return g_time.unscaledDeltaTime; }
 float Time::unscaledDeltaTime() { return static_cast<float>(g_time.unscaledDeltaTime); }
 float Time::time() { return static_cast<float>(timeAsDouble()); }
 double Time::timeAsDouble() { return g_time.inFixedStep ? g_time.fixedTime : g_time.time; }

@@ -10,6 +10,8 @@ public:
     // Scaled seconds of the current frame (the fixed step inside FixedUpdate).
     static float deltaTime();
     static float unscaledDeltaTime();
+    static double deltaTimeAsDouble();
+    static double unscaledDeltaTimeAsDouble();
     static float time();  // scaled seconds since start-up (the fixed time inside FixedUpdate)
     static double timeAsDouble();
     static float unscaledTime();

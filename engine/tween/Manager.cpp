@@ -45,8 +45,7 @@ void EnsureHooked() {
     if (s.hook == 0) {
         s.hook = Player::AddHook(FramePhase::Tweens, [] {
             // The double-precision times: float deltas would drift off the exact entry ends.
-            const Time::State& t = Time::Mutable();
-            TweenRegistry::Update(t.deltaTime, t.unscaledDeltaTime);
+            TweenRegistry::Update(Time::deltaTimeAsDouble(), Time::unscaledDeltaTimeAsDouble());
         });
     }
 }
