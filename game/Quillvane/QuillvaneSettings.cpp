@@ -15,16 +15,11 @@ engine::Ref<QuillvaneSettings> QuillvaneSettings::instance;
 
 namespace {
 
-// The asset made in memory when none loads; the registry owns loaded ones.
-std::unique_ptr<QuillvaneSettings>& MemoryAsset() {
-    static std::unique_ptr<QuillvaneSettings> asset;
-    return asset;
-}
-
-// Whether the registered "QuillvaneSettings" resource is the one this class loaded from file.
-bool& RegisteredByUs() {
-    static bool registered = false;
-    return registered;
+// The asset this class loaded from file or made in memory. Never destroyed at exit: engine
+// objects must not outlive the engine's object registry, whose end comes first.
+std::unique_ptr<QuillvaneSettings>& OwnedAsset() {
+    static auto* asset = new std::unique_ptr<QuillvaneSettings>();
+    return *asset;
 }
 
 template <class V>
@@ -78,14 +73,15 @@ std::unique_ptr<QuillvaneSettings> QuillvaneSettings::FromJson(std::string_view 
 QuillvaneSettings* QuillvaneSettings::NullableInstance() {
     if (QuillvaneSettings* loaded = instance.get()) return loaded;
     const std::string name(SettingsAssetName);
+    // A resource registered under the name (a build or a test may provide one), else the file.
     QuillvaneSettings* found = engine::Resources::Load<QuillvaneSettings>(name);
     if (!found) {
         const auto file = std::filesystem::path(engine::Application::dataPath()) / SettingsPath /
                           (name + std::string(SettingsAssetExtension));
         if (auto text = engine::files::ReadAll(file)) {
             if (auto parsed = FromJson(*text)) {
-                found = static_cast<QuillvaneSettings*>(engine::Resources::Register(name, std::move(parsed)));
-                RegisteredByUs() = true;
+                OwnedAsset() = std::move(parsed);
+                found = OwnedAsset().get();
             } else {
                 engine::Log::Error("QuillvaneSettings: the settings file is not a JSON object");
             }
@@ -97,16 +93,14 @@ QuillvaneSettings* QuillvaneSettings::NullableInstance() {
 
 QuillvaneSettings& QuillvaneSettings::Instance() {
     if (QuillvaneSettings* loaded = NullableInstance()) return *loaded;
-    MemoryAsset() = std::make_unique<QuillvaneSettings>();
-    instance = MemoryAsset().get();
-    return *MemoryAsset();
+    OwnedAsset() = std::make_unique<QuillvaneSettings>();
+    instance = OwnedAsset().get();
+    return *OwnedAsset();
 }
 
 void QuillvaneSettings::ResetInstance() {
     instance = nullptr;
-    MemoryAsset().reset();
-    if (RegisteredByUs()) engine::Resources::Unregister(std::string(SettingsAssetName));
-    RegisteredByUs() = false;
+    OwnedAsset().reset();
 }
 
 const std::string& QuillvaneSettings::RijndaelKey() { return Instance().rijndaelKey; }
