@@ -103,8 +103,8 @@ std::vector<Canvas*> Canvas::DrawOrder() {
         if (c->isRootCanvas() || c->overrideSorting) out.push_back(c);
     }
     std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        int ga = a->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
-        int gb = b->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
+        int ga = a->rootCanvas()->drawsAsOverlay() ? 1 : 0;
+        int gb = b->rootCanvas()->drawsAsOverlay() ? 1 : 0;
         if (ga != gb) return ga < gb;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->GetInstanceID() < b->GetInstanceID();

@@ -25,15 +25,16 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // So GetWorldCorners() of any element under the canvas gives screen pixels directly, and a
 // 750 x 1334 layout fills a 1080 x 1920 screen at s ~ 1.44.
 // ScreenSpaceCamera canvases use the same pixel space (the game's cameras are orthographic and the
-// canvases face them); they are drawn with their camera's frame, overlay canvases last.
+// canvases face them); with a worldCamera they are drawn in that camera's pass.
 //
 // World-space canvases: the root RectTransform is placed by the scene like any transform, and
 // GetWorldCorners() gives world units, seen through `worldCamera` (Camera::main() when unset).
 //
-// Draw order (the renderer and the event system share it, see DrawOrder()): world-space and
-// screen-space-camera canvases first, then overlay canvases; within each group by sortingOrder
-// ascending, then by creation order (instance id). Inside a canvas the hierarchy is
-// drawn depth-first in sibling order, a parent before its children, so later siblings are on top.
+// Draw order (the renderer and the event system share it, see DrawOrder()): canvases drawn with a
+// camera (world space; screen space camera with a worldCamera) first, then overlay canvases (a
+// screen-space-camera canvas without a camera counts as one); within each group by sortingOrder
+// ascending, then by creation order (instance id). Inside a canvas the hierarchy is drawn
+// depth-first in sibling order, a parent before its children, so later siblings are on top.
 // A nested Canvas with overrideSorting is drawn as a canvas of its own (its subtree is skipped by
 // its parent's walk); a nested Canvas without it is just part of its parent's tree.
 class Canvas : public Behaviour {
@@ -59,6 +60,11 @@ public:
     // A screen pixel (origin bottom-left) in this canvas's world space.
     Vec2 ScreenToCanvasWorld(Vec2 screen) const;
     bool isScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
+    // Drawn over everything the cameras draw.
+    bool drawsAsOverlay() const {
+        return renderMode == RenderMode::ScreenSpaceOverlay ||
+               (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera);
+    }
 
     // Enabled canvases that start a draw list (root canvases and overrideSorting ones), in draw order.
     static std::vector<Canvas*> DrawOrder();

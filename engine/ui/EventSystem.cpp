@@ -27,20 +27,30 @@ DispatchState& D() {
     return d;
 }
 
-bool Hits(const Graphic& g, Vec2 world) {
-    return g.isActiveAndEnabled() && g.raycastTarget && g.ContainsWorldPoint(world) && Mask::PassesClip(g, world) &&
-           CanvasGroup::AllowsRaycasts(g);
+// `toWorld` is the object's local-to-world matrix, built up along the walk so each object costs
+// one multiply rather than a walk to the root (the board holds thousands of cells).
+bool Hits(const Graphic& g, const RectTransform& rt, const Affine2D& toWorld, Vec2 world) {
+    if (!g.isActiveAndEnabled() || !g.raycastTarget) return false;
+    Vec2 local = toWorld.Inverse().Apply(world);
+    Rect r = rt.rect();
+    if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) return false;
+    return Mask::PassesClip(g, world) && CanvasGroup::AllowsRaycasts(g);
 }
 
-void Collect(GameObject* go, Canvas* canvas, Vec2 world, Vec2 screen, bool isRoot, std::vector<RaycastResult>& out) {
+void Collect(GameObject* go, const Affine2D& parentToWorld, Canvas* canvas, Vec2 world, Vec2 screen, bool isRoot,
+             std::vector<RaycastResult>& out) {
     if (!go->activeInHierarchy()) return;
     if (!isRoot)
         for (Canvas* c : go->GetComponents<Canvas>())
             if (c->isActiveAndEnabled() && c->overrideSorting) return;  // drawn, and hit, as its own canvas
-    for (size_t i = go->childCount(); i-- > 0;) Collect(go->child(i), canvas, world, screen, false, out);
+    Affine2D toWorld = parentToWorld * go->transform()->LocalMatrix();
+    for (size_t i = go->childCount(); i-- > 0;) Collect(go->child(i), toWorld, canvas, world, screen, false, out);
+    RectTransform* rt = go->rectTransform();
+    if (!rt) return;
     auto graphics = go->GetComponents<Graphic>();
     for (size_t i = graphics.size(); i-- > 0;)
-        if (Hits(*graphics[i], world)) out.push_back({Ref<GameObject>(go), Ref<Graphic>(graphics[i]), Ref<Canvas>(canvas), world, screen});
+        if (Hits(*graphics[i], *rt, toWorld, world))
+            out.push_back({Ref<GameObject>(go), Ref<Graphic>(graphics[i]), Ref<Canvas>(canvas), world, screen});
 }
 
 // Runs `call` on every active handler of type H on `go`; returns whether there was one.
@@ -194,7 +204,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
         if (!c->raycastEnabled || !c->rootCanvas()->raycastEnabled) continue;
         if (!c->isScreenSpace() && !c->eventCamera()) continue;
         Vec2 world = c->ScreenToCanvasWorld(screen);
-        Collect(c->gameObject(), c, world, screen, true, out);
+        Transform* parent = c->transform()->parent();
+        Affine2D parentToWorld = parent ? parent->LocalToWorld() : Affine2D{};
+        Collect(c->gameObject(), parentToWorld, c, world, screen, true, out);
     }
     return out;
 }

@@ -38,8 +38,9 @@ public:
     void SetVerticesDirty() { ++m_dirty; }
     void SetMaterialDirty() { ++m_dirty; }
 
-    // Whether a point in the canvas's world space falls inside this graphic's rectangle.
-    virtual bool ContainsWorldPoint(Vec2 world) const;
+    // Whether a point in the canvas's world space falls inside this graphic's rectangle (edges
+    // included), the test the event system makes.
+    bool ContainsWorldPoint(Vec2 world) const;
 
     // Layout sizes a graphic asks for by itself (text measure, sprite size); -1 for none.
     virtual float preferredWidth() const { return -1; }
