@@ -88,11 +88,21 @@ void Canvas::UpdateRootRect() {
     Vec2 screen{static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
     Vec2 size = screen / s;
     if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
+    // Usually a scene root; under a parent the same placement is reached in world terms.
     Vec3 scale{s, s, 1};
-    if (rt->localScale() != scale) rt->SetLocalScale(scale);
-    rt->SetLocalRotation(0);
-    rt->SetAnchoredPosition(rt->pivot() * screen);
-    m_applied = {rt->anchoredPosition(), size, scale, 0};
+    Vec2 origin = rt->pivot() * screen;
+    if (Transform* parent = rt->parent()) {
+        Vec3 ps = parent->lossyScale();
+        scale = {ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, 1};
+        if (rt->localScale() != scale) rt->SetLocalScale(scale);
+        rt->SetRotation(0);
+        rt->SetPosition({origin.x, origin.y, rt->position().z});
+    } else {
+        if (rt->localScale() != scale) rt->SetLocalScale(scale);
+        rt->SetLocalRotation(0);
+        rt->SetAnchoredPosition(origin);
+    }
+    m_applied = {rt->anchoredPosition(), size, scale, rt->localRotation()};
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {

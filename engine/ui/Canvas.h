@@ -21,7 +21,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 //   localScale      = (s, s, 1)             s = the scaler's factor (1 without a scaler)
 //   sizeDelta       = screen size / s       (so rect() is the layout size in reference units)
 //   anchoredPosition= pivot * screen size   (the rect's lower-left corner lands on pixel (0, 0))
-//   rotation 0; anchors and pivot are left as the scene set them.
+//   rotation 0; anchors and pivot are left as the scene set them. (Under a parent transform the
+//   same world placement is reached through the parent.)
 // So GetWorldCorners() of any element under the canvas gives screen pixels directly, and a
 // 750 x 1334 layout fills a 1080 x 1920 screen at s ~ 1.44.
 // ScreenSpaceCamera canvases use the same pixel space (the game's cameras are orthographic and the

@@ -119,7 +119,11 @@ TEST_F(LayoutTest, CanvasScalerFitsTheReferenceScreenToRealScreens) {
 }
 
 TEST_F(LayoutTest, CanvasFollowsAScreenResizeAtTheNextUpdate) {
-    GameObject* go = GameObject::CreateUI("canvas");
+    // Under a moved and scaled holder, the canvas still lands on the screen's pixels.
+    GameObject* holder = GameObject::Create("Screens");
+    holder->transform()->SetPosition({40, -30, 0});
+    holder->transform()->SetLocalScale({0.5f, 2, 1});
+    GameObject* go = GameObject::CreateUI("canvas", holder->transform());
     go->AddComponent<Canvas>();
     go->AddComponent<CanvasScaler>();
     Application::SetScreenSize(1500, 2668);
