@@ -1,0 +1,43 @@
+// One maze cell: its grid place, what stands on it and its four walls.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "_Scripts/_Global/GameTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Image.h"
+
+class Tile : public engine::Behaviour {
+public:
+    int m_tileNum = 0;
+    engine::Vec2 m_pos{0, 0};  // (column, row); neighbour lookups truncate both
+    TileType m_tileType = TileType::None;
+    engine::Color m_originTileColor{0, 0, 0, 1};
+    engine::Color m_wallColor{1, 1, 1, 1};
+    // Left, right, top, bottom; in the editor each is a touch target tagged by its side.
+    std::vector<engine::Ref<engine::Image>> m_imageWall;
+    std::array<bool, 4> m_isWall{true, true, true, true};
+    bool m_isChecked = false;      // the maze carver's visited mark
+    bool m_isPathChecked = false;  // the route search's visited mark
+    engine::Ref<engine::Image> m_image;
+    engine::Ref<engine::RectTransform> m_rectTransform;
+
+    void Awake() override;
+    void Start() override;
+
+    // Stands or opens the wall on side `index`; a standing wall is queued on the board's wall
+    // lines unless the maze carver is still at work (isGenerate).
+    void SetWall(int index, bool isEnable, bool isGenerate);
+    void DrawLine(engine::Vec2 startPos, engine::Vec2 endPos);
+    bool IsWall(int index) const { return index >= 0 && index < 4 && m_isWall[static_cast<size_t>(index)]; }
+    // Back to a plain cell with four walls; queues nothing.
+    void ResetTile();
+    void SetOriginColor();
+    void SetColor(engine::Color color);
+
+    // Column and row as the board indexes them.
+    int Column() const;
+    int Row() const;
+};

@@ -1,0 +1,675 @@
+// The maze board.
+#include "_Scripts/TileManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "_Scripts/GameManager.h"
+#include "_Scripts/Mouse.h"
+#include "_Scripts/ObjectController.h"
+#include "_Scripts/Static.h"
+#include "_Scripts/Tile.h"
+#include "_Scripts/_Utils/Switch.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Physics2D.h"
+#include "engine/services/Analytics.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+
+using namespace engine;
+
+namespace {
+
+int32_t SaturatingTruncate(float f) {
+    if (std::isnan(f)) return 0;
+    if (f >= 2147483648.0f) return INT32_MAX;
+    if (f <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(f);
+}
+
+template <class Json>
+int32_t ReadNumber(const Json& v) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) return SaturatingTruncate(static_cast<float>(v.template get<uint64_t>()));
+        return SaturatingTruncate(static_cast<float>(v.template get<int64_t>()));
+    }
+    if (v.is_number_float()) return SaturatingTruncate(static_cast<float>(v.template get<double>()));
+    return 0;
+}
+
+constexpr Color32 kHintRed{255, 0, 0, 255};
+
+void SetGridColumns(Transform* parent, int columns) {
+    if (!parent) return;
+    if (auto* grid = parent->gameObject()->GetComponent<GridLayoutGroup>()) {
+        grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = columns;
+    }
+}
+
+Mouse* CatOf(Transform* cat) { return cat ? cat->gameObject()->GetComponent<Mouse>() : nullptr; }
+
+void Show(GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+}  // namespace
+
+int32_t MapNumber(const nlohmann::json& value) { return ReadNumber(value); }
+int32_t MapNumber(const nlohmann::ordered_json& value) { return ReadNumber(value); }
+
+TileManager::TileManager()
+    : m_tiles(std::make_shared<TileRows>()),
+      m_dirList{SwipeDirection::Left, SwipeDirection::Right, SwipeDirection::Up, SwipeDirection::Down},
+      m_dirPos{{-1, 0}, {1, 0}, {0, 1}, {0, -1}} {}
+
+TileManager* TileManager::Instance() { return m_instance.get(); }
+
+void TileManager::Awake() {
+    if (!m_instance) m_instance = this;
+}
+
+int TileManager::Rows(int columns) const {
+    // Whole columns never land on a half, so ties-to-even never shows.
+    return static_cast<int>(std::nearbyint(m_sizeRate * static_cast<float>(columns)));
+}
+
+void TileManager::FitCamera(int columns, bool withTouchArea) {
+    const int w = Application::screenWidth();
+    const int h = Application::screenHeight();
+    float k = w > 0 ? (static_cast<float>(h) / static_cast<float>(w)) / 1.775f : 1.0f;
+    if (!(k >= 1)) k = 1;
+    const float n = static_cast<float>(columns);
+    if (Camera* cam = m_camera.get()) cam->orthographicSize = k * ((n - 5) * 1.8f + 10);
+    if (!withTouchArea) return;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (auto* box = gm->gameObject()->GetComponent<BoxCollider2D>()) {
+        const float s = k * ((n - 5) * 1.8f + 11);
+        box->size = {1.5f * s, 2 * s};
+    }
+}
+
+void TileManager::Start() {
+    Analytics::LogEvent("Scene", "Scene", "TileManager");
+    FitCamera(m_boardSize, false);
+
+    // Wall lines and the hint line ride on the board object, in world positions.
+    for (int i = 0; i < m_maxLines; ++i) {
+        GameObject* go = GameObject::Create("Lines", transform());
+        auto* line = go->AddComponent<DiscreteLines>();
+        line->width = 0.4f;
+        line->sortingLayerName = "Game";
+        m_drawLine.push_back(line);
+        m_drawLines.emplace_back();
+        m_drawLineColors.emplace_back();
+    }
+    {
+        GameObject* go = GameObject::Create("Hint", transform());
+        auto* line = go->AddComponent<DiscreteLines>();
+        line->width = 0.3f;
+        line->sortingLayerName = "Game";
+        line->sortingOrder = 2;
+        m_drawHint = line;
+    }
+
+    SetGridColumns(m_tileParent.get(), m_boardSize);
+
+    // The pool holds the widest board; it is filled once and only reused afterwards.
+    if (Prefab* cell = m_tileObject.get(); cell && m_tileParent) {
+        const int rows = Rows(m_maxBoardSize);
+        const size_t total = static_cast<size_t>(std::max(0, m_maxBoardSize)) * static_cast<size_t>(std::max(0, rows));
+        m_objectPool.reserve(total);
+        m_poolTiles.reserve(total);
+        for (size_t i = 0; i < total; ++i) {
+            GameObject* go = Instantiate(*cell, m_tileParent.get());
+            go->transform()->SetLocalScale({1, 1, 1});
+            m_objectPool.push_back(go);
+            m_poolTiles.push_back(go->GetComponent<Tile>());
+            go->SetActive(false);
+        }
+    }
+
+    SetTiles(m_boardSize);
+}
+
+void TileManager::ClearLineData() {
+    for (auto& segments : m_drawLines) segments.clear();
+    for (auto& colors : m_drawLineColors) colors.clear();
+}
+
+void TileManager::KeepActiveCells(size_t used) {
+    Transform* parentT = m_tileParent.get();
+    if (!parentT) return;
+    GameObject* parent = parentT->gameObject();
+    used = std::min(used, m_objectPool.size());
+    // Same end state as deactivating every child and reactivating the used ones, without
+    // toggling the cells that stay (a full board would otherwise flip 6,000 objects).
+    for (size_t i = parent->childCount(); i-- > 0;) {
+        GameObject* child = parent->child(i);
+        const bool keep = i < used && m_objectPool[i].get() == child;
+        if (!keep && child->activeSelf()) child->SetActive(false);
+    }
+    for (size_t i = 0; i < used; ++i)
+        if (GameObject* go = m_objectPool[i].get(); go && !go->activeSelf()) go->SetActive(true);
+}
+
+Tile* TileManager::TakeCell(size_t index, int c, int r, int rowLength, int rowCount, int tileNum) {
+    if (index >= m_poolTiles.size()) return nullptr;
+    Tile* tile = m_poolTiles[index].get();
+    if (!tile) return nullptr;
+    const Vec2 at{static_cast<float>(2 * c - (rowLength - 1)), static_cast<float>(2 * r - (rowCount - 1))};
+    if (RectTransform* rt = tile->gameObject()->rectTransform()) {
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetAnchoredPosition(at);
+    } else {
+        tile->transform()->SetLocalPosition({at.x, at.y, 0});
+    }
+    tile->ResetTile();
+    tile->m_tileNum = tileNum;
+    tile->m_pos = {static_cast<float>(c), static_cast<float>(r)};
+    tile->gameObject()->SetName("Tile " + std::to_string(tileNum));
+    return tile;
+}
+
+void TileManager::SetTiles(int count) {
+    if (count < 1 || count > m_maxBoardSize) {
+        Log::Error("TileManager: a board of " + std::to_string(count) + " columns does not fit the pool of " +
+                   std::to_string(m_maxBoardSize) + "; clamped");
+        count = std::clamp(count, 1, std::max(1, m_maxBoardSize));
+    }
+    ClearLineData();
+    m_tiles->clear();
+    SetGridColumns(m_tileParent.get(), count);
+    const int rows = Rows(count);
+    KeepActiveCells(static_cast<size_t>(rows) * static_cast<size_t>(count));
+    m_tiles->reserve(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        TileRow row;
+        row.reserve(static_cast<size_t>(count));
+        for (int c = 0; c < count; ++c) {
+            const int num = r * count + c;
+            if (Tile* t = TakeCell(static_cast<size_t>(num), c, r, count, rows, num)) row.emplace_back(t);
+        }
+        m_tiles->push_back(std::move(row));
+    }
+    DrawLines();
+}
+
+void TileManager::DrawLines() {
+    ObjectController* oc = ObjectController::Instance();
+    Texture* texture = oc ? oc->m_lineTexture.get() : nullptr;
+    for (size_t i = 0; i < m_drawLine.size() && i < m_drawLines.size(); ++i) {
+        DiscreteLines* line = m_drawLine[i].get();
+        if (!line) continue;
+        const auto& segments = m_drawLines[i];
+        if (segments.empty()) {
+            line->Resize(0);
+        } else {
+            std::vector<Vec2> points;
+            points.reserve(segments.size() * 2);
+            for (const Segment& s : segments) {
+                points.push_back(s[0]);
+                points.push_back(s[1]);
+            }
+            line->SetPoints(std::move(points));
+            line->SetColors(m_drawLineColors[i]);
+            line->SetColor(m_lineColor);
+            if (texture) line->SetTexture(texture);
+        }
+        line->Draw();
+    }
+}
+
+void TileManager::MoveMarker(Transform* marker, Tile* cell) {
+    if (!marker || !cell) return;
+    marker->SetParent(cell->transform(), false);
+    if (auto* rt = dynamic_cast<RectTransform*>(marker)) {
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetAnchoredPosition({0, 0});
+    } else {
+        marker->SetLocalPosition({0, 0, 0});
+    }
+}
+
+void TileManager::PlayCatState(Transform* cat, const char* state) {
+    Mouse* mouse = CatOf(cat);
+    Transform* pipkin = mouse ? mouse->m_pipkin.get() : nullptr;
+    if (!pipkin) return;
+    if (auto* animator = pipkin->gameObject()->GetComponent<Animator>()) animator->Play(state);
+}
+
+void TileManager::HideMarkers() {
+    for (Transform* marker : {m_start.get(), m_end.get(), m_gift.get()}) {
+        if (!marker) continue;
+        marker->gameObject()->SetActive(false);
+        marker->SetParent(transform(), false);
+    }
+}
+
+void TileManager::ResetTiles() {
+    EraseHint();
+    if (GameManager* gm = GameManager::Instance()) gm->RemoveFootPrint();
+    Show(m_shadowBg.get(), false);
+    if (TileManager* board = Instance()) board->TimerStop();
+    Show(m_timer.get(), false);
+    if (Mouse* mouse = CatOf(m_start.get())) {
+        Show(mouse->m_reverseMask.get(), false);
+        Show(mouse->m_endReverseMask.get(), false);
+        Show(mouse->m_giftReverseMask.get(), false);
+        mouse->SetArrow({});
+    }
+    HideMarkers();
+    SetTiles(m_boardSize);
+    Static::s_selectedTile = TileType::None;
+    m_touchEnable = true;
+}
+
+void TileManager::LoadGameMap(const nlohmann::json& json) { LoadGameMapImpl(json); }
+void TileManager::LoadGameMap(const nlohmann::ordered_json& json) { LoadGameMapImpl(json); }
+void TileManager::LoadTileData(Tile* tile, const nlohmann::json& json) { LoadTileDataImpl(tile, json); }
+void TileManager::LoadTileData(Tile* tile, const nlohmann::ordered_json& json) { LoadTileDataImpl(tile, json); }
+
+template <class Json>
+void TileManager::LoadGameMapImpl(const Json& json) {
+    ClearLineData();
+    if (json.is_object()) {
+        auto it = json.find("bSize");
+        if (it != json.end() && !it->is_null()) {
+            int32_t size = ReadNumber(*it);
+            if (size < 1 || size > m_maxBoardSize) {
+                Log::Error("TileManager: map width " + std::to_string(size) + " is outside 1.." +
+                           std::to_string(m_maxBoardSize) + "; clamped");
+                size = std::clamp<int32_t>(size, 1, std::max(1, m_maxBoardSize));
+            }
+            m_boardSize = size;
+        }
+    }
+    FitCamera(m_boardSize, true);
+    ResetTiles();
+
+    if (Mouse* mouse = CatOf(m_start.get())) {
+        mouse->SetArrow({});
+        if (Transform* pipkin = mouse->m_pipkin.get()) pipkin->SetLocalRotation(0);
+    }
+    HideMarkers();
+    Static::s_selectedTile = TileType::None;
+    m_touchEnable = true;
+
+    m_tiles->clear();
+    SetGridColumns(m_tileParent.get(), m_boardSize);
+
+    const Json* rows = nullptr;
+    if (json.is_object()) {
+        auto it = json.find("mapData");
+        if (it != json.end() && it->is_array()) rows = &*it;
+    }
+    // The pool's shape bounds every layout: rows and cells beyond it are dropped.
+    const int maxRows = Rows(m_maxBoardSize);
+    int rowCount = 0;
+    size_t cellCount = 0;
+    bool dropped = false;
+    if (rows) {
+        const size_t n = rows->size();
+        rowCount = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(std::max(0, maxRows))));
+        dropped = n > static_cast<size_t>(rowCount);
+        for (int r = 0; r < rowCount; ++r) {
+            const Json& row = (*rows)[static_cast<size_t>(r)];
+            if (!row.is_array()) continue;
+            const size_t len = row.size();
+            const size_t kept = std::min<size_t>(len, static_cast<size_t>(std::max(0, m_maxBoardSize)));
+            dropped = dropped || kept < len;
+            cellCount += kept;
+        }
+    }
+    if (dropped)
+        Log::Error("TileManager: the map is larger than the board's pool of " + std::to_string(m_maxBoardSize) +
+                   " x " + std::to_string(maxRows) + " cells; the rows and cells beyond it are dropped");
+    KeepActiveCells(cellCount);
+
+    if (rows) {
+        size_t next = 0;
+        m_tiles->reserve(static_cast<size_t>(rowCount));
+        for (int r = 0; r < rowCount; ++r) {
+            const Json& row = (*rows)[static_cast<size_t>(r)];
+            TileRow tiles;
+            // A row that is not an array stays as an empty row, so m_tiles[r] remains row r.
+            if (row.is_array()) {
+                const int len = static_cast<int>(std::min<size_t>(row.size(), static_cast<size_t>(std::max(0, m_maxBoardSize))));
+                tiles.reserve(static_cast<size_t>(len));
+                for (int c = 0; c < len; ++c) {
+                    Tile* tile = TakeCell(next++, c, r, len, rowCount, r * len + c);
+                    if (!tile) continue;
+                    tiles.emplace_back(tile);
+                    LoadTileDataImpl(tile, row[static_cast<size_t>(c)]);
+                }
+            }
+            m_tiles->push_back(std::move(tiles));
+        }
+    }
+
+    if (Camera* cam = m_camera.get()) cam->transform()->SetPosition({0, cam->orthographicSize / 10 * -0.72f, -10});
+    DrawLines();
+    if (GameManager* gm = GameManager::Instance()) gm->GameStart();
+
+    if (Static::s_gameMode == GameMode::DarkMode) {
+        RunDarkReveal();
+    } else {
+        Show(m_shadowBg.get(), false);
+        if (Mouse* mouse = CatOf(m_start.get())) {
+            Show(mouse->m_reverseMask.get(), false);
+            Show(mouse->m_endReverseMask.get(), false);
+            Show(mouse->m_giftReverseMask.get(), false);
+        }
+        if (Static::s_gameMode == GameMode::Time) Show(m_timer.get(), true);
+    }
+}
+
+void TileManager::RunDarkReveal() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    gm->m_isMoving = true;
+    // The reveal belongs to this start: a later start has its own lock.
+    const uint64_t token = gm->PlayToken();
+    Ref<GameManager> gmRef(gm);
+    auto release = [gmRef, token] {
+        if (GameManager* g = gmRef.get(); g && g->PlayToken() == token) g->m_isMoving = false;
+    };
+    Image* shadow = m_shadowBg ? m_shadowBg->GetComponent<Image>() : nullptr;
+    if (GameObject* bg = m_shadowBg.get()) {
+        bg->SetActive(true);
+        if (shadow) {
+            Ref<Image> img(shadow);
+            auto get = [img] { return img ? img->color.a : 0.0f; };
+            auto set = [img](float a) {
+                if (Image* i = img.get()) i->color.a = a;
+            };
+            tween::To(get, set, 0.0f, 0.5)->SetDelay(0.5).SetTarget(Ref<Object>(shadow)).OnComplete(release);
+            tween::To(get, set, 1.0f, 3.0)->SetDelay(1.0).SetEase(Ease::Linear).SetTarget(Ref<Object>(shadow));
+        } else {
+            tween::DelayedCall(1.0, release, false);
+        }
+    } else {
+        // Without a shadow the lock still lasts the reveal's 1.0 s.
+        tween::DelayedCall(1.0, release, false);
+    }
+    if (Mouse* mouse = CatOf(m_start.get())) {
+        for (GameObject* hole : {mouse->m_reverseMask.get(), mouse->m_endReverseMask.get(), mouse->m_giftReverseMask.get()}) {
+            if (!hole) continue;
+            hole->SetActive(true);
+            hole->transform()->SetLocalScale({0, 0, 0});
+            tween::Scale(hole->transform(), Vec3{1, 1, 1}, 0.5)->SetDelay(1.3);
+        }
+    }
+}
+
+template <class Json>
+void TileManager::LoadTileDataImpl(Tile* tile, const Json& json) {
+    if (!tile || !json.is_array()) return;
+    const size_t n = json.size();
+    const int32_t type = n > 0 ? ReadNumber(json[0]) : 0;
+    switch (type) {
+        case 1:
+            tile->m_tileType = TileType::Start;
+            if (Transform* cat = m_start.get()) {
+                cat->gameObject()->SetActive(true);
+                MoveMarker(cat, tile);
+                PlayCatState(cat, Static::s_gameMode == GameMode::Christmas ? "Pipkin_Run2" : "Pipkin_Run");
+            }
+            break;
+        case 2:
+            tile->m_tileType = TileType::End;
+            if (Transform* end = m_end.get()) {
+                end->gameObject()->SetActive(true);
+                MoveMarker(end, tile);
+            }
+            break;
+        case 3:
+            tile->m_tileType = TileType::Gift;
+            if (Transform* gift = m_gift.get()) {
+                gift->gameObject()->SetActive(true);
+                MoveMarker(gift, tile);
+            }
+            break;
+        default: tile->m_tileType = TileType::None; break;
+    }
+    for (size_t i = 1; i < 5 && i < n; ++i) {
+        const int32_t flag = ReadNumber(json[i]);
+        if (flag == 0) tile->SetWall(static_cast<int>(i - 1), false, false);
+        else if (flag == 1) tile->SetWall(static_cast<int>(i - 1), true, false);
+    }
+}
+
+// ---- Route search and hints ----
+
+Tile* TileManager::CatTile() const {
+    Transform* cat = m_start.get();
+    Transform* parent = cat ? cat->parent() : nullptr;
+    return parent ? parent->gameObject()->GetComponent<Tile>() : nullptr;
+}
+
+bool TileManager::IsInside(Vec2 pos) const {
+    if (!(pos.x >= 0) || !(pos.y >= 0)) return false;
+    if (!(pos.y < static_cast<float>(m_tiles->size()))) return false;
+    const size_t row = static_cast<size_t>(pos.y);
+    return pos.x < static_cast<float>((*m_tiles)[row].size());
+}
+
+namespace {
+// The open, unvisited sides of a cell, in side order; only the cell's own walls count.
+int OpenUnvisited(const TileRows& rows, const Tile& tile, const std::vector<Vec2>& dirPos, int out[4]) {
+    int n = 0;
+    const int r = tile.Row(), c = tile.Column();
+    for (int s = 0; s < 4; ++s) {
+        if (tile.m_isWall[static_cast<size_t>(s)]) continue;
+        const int nr = r + static_cast<int>(dirPos[static_cast<size_t>(s)].y);
+        const int nc = c + static_cast<int>(dirPos[static_cast<size_t>(s)].x);
+        if (nr < 0 || nc < 0 || static_cast<size_t>(nr) >= rows.size()) continue;
+        const TileRow& row = rows[static_cast<size_t>(nr)];
+        if (static_cast<size_t>(nc) >= row.size()) continue;
+        const Tile* next = row[static_cast<size_t>(nc)].get();
+        if (!next || next->m_isPathChecked) continue;
+        out[n++] = s;
+    }
+    return n;
+}
+}  // namespace
+
+std::vector<SwipeDirection> TileManager::CheckDirection(const Tile* tile) const {
+    std::vector<SwipeDirection> out;
+    if (!tile) return out;
+    int sides[4];
+    const int n = OpenUnvisited(*m_tiles, *tile, m_dirPos, sides);
+    for (int i = 0; i < n; ++i) out.push_back(m_dirList[static_cast<size_t>(sides[i])]);
+    return out;
+}
+
+std::vector<Tile*> TileManager::FindPath() {
+    m_findPath.clear();
+    std::vector<Tile*> route;
+    Tile* start = CatTile();
+    if (!start) return route;
+    bool onBoard = false;
+    for (const TileRow& row : *m_tiles) {
+        for (const auto& t : row)
+            if (t.get() == start) {
+                onBoard = true;
+                break;
+            }
+        if (onBoard) break;
+    }
+    if (!onBoard) return route;
+    m_findPath.emplace_back(start);
+    PathChecker(start);
+    route.reserve(m_findPath.size());
+    for (size_t i = m_findPath.size(); i-- > 0;) route.push_back(m_findPath[i].get());
+    return route;
+}
+
+void TileManager::PathChecker(Tile* currentTile) {
+    if (!currentTile) return;
+    const TileType target = m_hasGiftOnBoard ? TileType::Gift : TileType::End;
+    const TileRows& rows = *m_tiles;
+    currentTile->m_isPathChecked = true;
+    bool reached = false;
+    for (;;) {
+        int sides[4];
+        const int n = OpenUnvisited(rows, *currentTile, m_dirPos, sides);
+        if (n == 0) {
+            // Dead end: back to the cell the search came from. An empty stack means the whole
+            // reachable maze was searched without meeting the target.
+            if (m_findPath.empty()) break;
+            Tile* back = m_findPath.back().get();
+            m_findPath.pop_back();
+            if (!back) break;
+            back->SetOriginColor();
+            currentTile = back;
+            continue;
+        }
+        const int pick = n == 1 ? 0 : Random::Range(0, n);
+        const int s = sides[pick];
+        m_findPath.emplace_back(currentTile);
+        const int nr = currentTile->Row() + static_cast<int>(m_dirPos[static_cast<size_t>(s)].y);
+        const int nc = currentTile->Column() + static_cast<int>(m_dirPos[static_cast<size_t>(s)].x);
+        Tile* next = rows[static_cast<size_t>(nr)][static_cast<size_t>(nc)].get();
+        next->m_isPathChecked = true;
+        currentTile = next;
+        if (currentTile->m_tileType == target) {
+            reached = true;
+            break;
+        }
+    }
+    if (reached) m_findPath.emplace_back(currentTile);
+    else m_findPath.clear();
+    for (const TileRow& row : rows)
+        for (const auto& t : row)
+            if (Tile* tile = t.get()) tile->m_isPathChecked = false;
+}
+
+void TileManager::ShowHint() {
+    if (ObjectController* oc = ObjectController::Instance()) {
+        int top = -1;
+        for (size_t i = 0; i < oc->m_canvas.size(); ++i)
+            if (GameObject* c = oc->m_canvas[i].get(); c && c->activeSelf()) top = static_cast<int>(i);
+        if (top >= 0 && top <= 2) return;
+    }
+    GameManager* gm = GameManager::Instance();
+    if (!gm || gm->m_isMoving) return;
+    if (Static::s_hintCount <= 0) return;
+
+    // The walk is worked out before anything is spent: a hint that cannot move the cat to the
+    // target costs nothing.
+    const std::vector<Tile*> route = FindPath();
+    const int n = static_cast<int>(route.size());
+    const TileType target = m_hasGiftOnBoard ? TileType::Gift : TileType::End;
+    if (n == 0 || !route.front() || route.front()->m_tileType != target) return;
+    const int step = static_cast<int>(static_cast<float>(m_pathCount) / 3.0f);
+    const int k = std::max(0, n - step - 2);
+    std::vector<Tile*> walk;
+    for (int i = n - 1; i >= k; --i) {
+        Tile* t = route[static_cast<size_t>(i)];
+        if (t && std::find(walk.begin(), walk.end(), t) == walk.end()) walk.push_back(t);
+    }
+    if (walk.size() < 2) return;
+
+    Static::s_hintCount = std::max(0, Static::s_hintCount - 1);
+    Static::SaveUserData();
+    if (ObjectController* oc = ObjectController::Instance()) oc->SetHintText();
+    gm->m_isMoving = true;
+    gm->MoveHintWithDelay(walk);
+}
+
+void TileManager::DrawHint() {
+    DiscreteLines* line = m_drawHint.get();
+    const std::vector<Tile*> route = FindPath();
+    std::vector<Vec2> points;
+    for (size_t k = 0; k + 1 < route.size(); ++k) {
+        if (!route[k] || !route[k + 1]) continue;
+        Vec2 a = route[k]->transform()->position().xy();
+        Vec2 b = route[k + 1]->transform()->position().xy();
+        // Lengthen each stroke a little at both ends so that the corners close.
+        if (a.x == b.x) {
+            if (a.y > b.y) { a.y += 0.15f; b.y -= 0.15f; }
+            else if (b.y > a.y) { b.y += 0.15f; a.y -= 0.15f; }
+            else { a.y -= 0.15f; b.y += 0.15f; }
+        }
+        if (a.y == b.y) {
+            if (a.x > b.x) { a.x += 0.15f; b.x -= 0.15f; }
+            else if (b.x > a.x) { b.x += 0.15f; a.x -= 0.15f; }
+            else { a.x -= 0.15f; b.x += 0.15f; }
+        }
+        points.push_back(a);
+        points.push_back(b);
+    }
+    if (!line) return;
+    line->Resize(static_cast<int>(points.size()));
+    line->SetPoints(std::move(points));
+    line->SetColor(kHintRed);
+    line->Draw();
+}
+
+void TileManager::EraseHint() {
+    if (DiscreteLines* line = m_drawHint.get()) {
+        line->Resize(0);
+        line->Draw();
+    }
+}
+
+// ---- Level flow ----
+
+void TileManager::Replay() {
+    m_pathCount = 0;
+    if (Mouse* mouse = CatOf(m_start.get())) mouse->SetArrow({});
+    for (const TileRow& row : *m_tiles) {
+        for (const auto& t : row) {
+            Tile* tile = t.get();
+            if (tile && tile->m_tileType == TileType::Start) {
+                MoveMarker(m_start.get(), tile);
+                break;
+            }
+        }
+    }
+    const size_t length = FindPath().size();
+    if (length > 0) m_pathCount = static_cast<int>(length);
+}
+
+void TileManager::SetGiftOnCat() {
+    if (!m_start || !m_gift) return;
+    m_gift->gameObject()->SetActive(false);
+    m_hasGiftOnBoard = false;
+    PlayCatState(m_start.get(), "Pipkin_Run3");
+}
+
+void TileManager::TimerStart() {
+    if (Animator* a = m_timeAnimator.get()) a->SetEnabled(true);
+}
+
+void TileManager::TimerStop() {
+    if (Animator* a = m_timeAnimator.get()) a->SetEnabled(false);
+}
+
+void TileManager::OnSwitch(int index, std::function<void()> done) {
+    if (Switch* s = m_switcher.get()) s->OnSwitch(index, std::move(done));
+}
+
+void TileManager::OnReSwitch(int index, std::function<void()> done) {
+    if (Switch* s = m_switcher.get()) s->OnReSwitch(index, std::move(done));
+}
+
+void TileManager::BackToLevel() {
+    // Made on the first use and kept for the rest of the run.
+    static const std::function<void()> done = [] {
+        if (TileManager* board = TileManager::Instance()) board->BackToLevelSwitchDone();
+    };
+    if (Switch* s = m_switcher.get()) s->OnReSwitch(3, done);
+}
+
+void TileManager::BackToLevelSwitchDone() {
+    if (GameManager* gm = GameManager::Instance()) gm->StopGame();
+    if (ObjectController* oc = ObjectController::Instance()) Show(oc->m_mainTextLevelBg.get(), false);
+    if (TileManager* board = TileManager::Instance()) board->ResetTiles();
+}

@@ -1,0 +1,137 @@
+// The maze board: the pooled cells, level layout from map JSON, wall lines, route search and
+// hints, and the board's side of a level's life.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "_Scripts/_Global/GameTypes.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Resources.h"
+#include "engine/input/Gestures.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Color32.h"
+#include "engine/render/DiscreteLines.h"
+
+class Tile;
+class Switch;
+
+using TileRow = std::vector<engine::Ref<Tile>>;
+using TileRows = std::vector<TileRow>;
+
+// Every number of a map goes through this: read as a 32-bit float, truncated toward zero and
+// saturated to the int range (NaN reads 0); anything that is not a number reads 0.
+int32_t MapNumber(const nlohmann::json& value);
+int32_t MapNumber(const nlohmann::ordered_json& value);
+
+class TileManager : public engine::Behaviour {
+public:
+    using Segment = std::array<engine::Vec2, 2>;  // start, end
+
+    TileManager();
+
+    static TileManager* Instance();
+
+    static inline engine::Ref<TileManager> m_instance;
+    engine::Ref<engine::Transform> m_start;  // the cat marker, carrying Mouse
+    engine::Ref<engine::Transform> m_end;
+    engine::Ref<engine::Transform> m_gift;
+    engine::Ref<engine::Transform> m_tileParent;
+    engine::Ref<engine::Camera> m_camera;
+    engine::Ref<engine::Prefab> m_tileObject;
+    engine::Ref<engine::GameObject> m_shadowBg;  // may be absent
+    engine::Ref<engine::GameObject> m_timer;     // may be absent
+    engine::Ref<engine::Animator> m_timeAnimator;
+    // m_tiles[row][column], row 0 at the bottom; one list for the life of the board, which the
+    // play controller shares.
+    std::shared_ptr<TileRows> m_tiles;
+    int m_boardSize = 5;
+    int m_maxBoardSize = 50;
+    bool m_hasGiftOnBoard = false;
+    bool m_isEditor = true;
+    bool m_touchEnable = false;
+    int m_maxLines = 3;
+    float m_sizeRate = 1.2f;
+    std::vector<engine::Ref<engine::GameObject>> m_objectPool;
+    std::vector<engine::Ref<engine::DiscreteLines>> m_drawLine;
+    engine::Ref<engine::DiscreteLines> m_drawHint;
+    engine::Color m_lineColor = engine::Color::Clear();
+    engine::Ref<Switch> m_switcher;
+    engine::Ref<engine::GameObject> prevPickedObj;
+    bool m_isMakeGift = true;
+    std::vector<std::vector<Segment>> m_drawLines;
+    std::vector<std::vector<engine::Color32>> m_drawLineColors;
+    int m_pathCount = 0;
+    std::vector<engine::SwipeDirection> m_dirList;
+    std::vector<engine::Vec2> m_dirPos;
+    std::vector<engine::Ref<Tile>> m_findPath;  // the route-search stack, top at the back
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override { m_touchEnable = true; }
+    void OnDisable() override { m_touchEnable = false; }
+
+    // Board shape: rows(n), the whole number nearest to m_sizeRate x n in 32-bit floats.
+    int Rows(int columns) const;
+    // Fits the board camera to n columns; with the touch area, also sizes the play area.
+    void FitCamera(int columns, bool withTouchArea);
+
+    // Layout and loading.
+    void SetTiles(int count);
+    void LoadGameMap(const nlohmann::json& json);
+    void LoadGameMap(const nlohmann::ordered_json& json);
+    void LoadTileData(Tile* tile, const nlohmann::json& json);
+    void LoadTileData(Tile* tile, const nlohmann::ordered_json& json);
+    void ResetTiles();
+    void ClearLineData();
+    void DrawLines();
+
+    // Route search and hints.
+    std::vector<Tile*> FindPath();
+    void PathChecker(Tile* currentTile);
+    std::vector<engine::SwipeDirection> CheckDirection(const Tile* tile) const;
+    bool IsInside(engine::Vec2 pos) const;
+    void ShowHint();
+    void DrawHint();
+    void EraseHint();
+
+    // Level flow.
+    void Replay();
+    void SetGiftOnCat();
+    void TimerStart();
+    void TimerStop();
+    void OnSwitch(int index, std::function<void()> done);
+    void OnReSwitch(int index, std::function<void()> done);
+    void BackToLevel();
+    // Runs when the switcher swaps the game screen for the level list.
+    void BackToLevelSwitchDone();
+    void SetGestureInput(bool isEnable) { m_touchEnable = isEnable; }
+
+    // The cell the cat marker stands on, or none.
+    Tile* CatTile() const;
+
+private:
+    template <class Json>
+    void LoadGameMapImpl(const Json& json);
+    template <class Json>
+    void LoadTileDataImpl(Tile* tile, const Json& json);
+    // Takes pool object `index` for cell (column c, row r) of a row of `rowLength` cells on a
+    // board of `rowCount` rows: activated, placed, reset, numbered and named.
+    Tile* TakeCell(size_t index, int c, int r, int rowLength, int rowCount, int tileNum);
+    // Leaves active exactly the first `used` pool objects among the container's children.
+    void KeepActiveCells(size_t used);
+    void HideMarkers();
+    void RunDarkReveal();
+    void MoveMarker(engine::Transform* marker, Tile* cell);
+    static void PlayCatState(engine::Transform* cat, const char* state);
+
+    std::vector<engine::Ref<Tile>> m_poolTiles;  // the Tile of each pool object
+};
