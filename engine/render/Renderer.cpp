@@ -266,12 +266,16 @@ void Renderer::DrawFrame(bool present) {
     const int W = backend->width(), H = backend->height();
     DrawList& list = s.list;
     list.Reset(W, H);
-    list.Clear({0, 0, W, H}, Color32{0, 0, 0, 255});
     Stats st;
     uidraw::Counters counters;
 
     std::vector<Canvas*> canvases = Canvas::DrawOrder();
     std::vector<Camera*> cameras = Camera::allCameras();
+    // Black where no camera clears (a full-screen camera clear makes it redundant).
+    bool covered = false;
+    for (Camera* cam : cameras)
+        covered = covered || (cam->clearColor && CameraViewport(*cam, H).Intersect({0, 0, W, H}) == PixelRect{0, 0, W, H});
+    if (!covered) list.Clear({0, 0, W, H}, Color32{0, 0, 0, 255});
     std::vector<Canvas*> overlay;
     for (Canvas* c : canvases) {
         Canvas* root = c->rootCanvas();

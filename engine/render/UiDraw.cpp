@@ -59,6 +59,10 @@ UVRect SpriteUV(const Sprite& s) {
 
 Affine2D Translate(Vec2 d) { return {1, 0, 0, 1, d.x, d.y}; }
 
+// Exact-type test by identity of the type descriptors: cheap, and every use falls back to a
+// dynamic_cast, so a miss only costs time.
+inline bool Is(const std::type_info& a, const std::type_info& b) { return &a == &b; }
+
 Rect BoxOf(const Affine2D& m, const Rect& r) {
     Vec2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
@@ -111,9 +115,9 @@ struct Walker {
             m = *rootM;
             rect = *rootRect;
             isRect = go->rectTransform() != nullptr;
-        } else if (typeid(*t) == typeid(RectTransform)) {
+        } else if (auto* rt = Is(typeid(*t), typeid(RectTransform)) ? static_cast<RectTransform*>(t)
+                                                                     : dynamic_cast<RectTransform*>(t)) {
             // The rectangle model of RectTransform::rect() and localPosition(), top-down.
-            auto* rt = static_cast<RectTransform*>(t);
             Rect pr = parentIsRect ? parentRect : Rect{};
             Vec2 aMin = rt->anchorMin(), aMax = rt->anchorMax(), pivot = rt->pivot();
             Vec2 size = (aMax - aMin) * pr.size() + rt->sizeDelta();
@@ -138,8 +142,8 @@ struct Walker {
         for (const auto& cp : go->components()) {
             Component* c = cp.get();
             const std::type_info& ti = typeid(*c);
-            if (ti == typeid(RectTransform) || ti == typeid(Transform)) continue;
-            if (ti == typeid(Image) || ti == typeid(Text) || ti == typeid(RawImage)) {
+            if (Is(ti, typeid(RectTransform)) || Is(ti, typeid(Transform))) continue;
+            if (Is(ti, typeid(Image)) || Is(ti, typeid(Text)) || Is(ti, typeid(RawImage))) {
                 graphics.push_back(static_cast<Graphic*>(c));
                 continue;
             }
@@ -199,8 +203,8 @@ struct Walker {
         base.a *= g.rendererAlpha * alpha;
         if (base.a <= 0.0005f) return;
         const std::type_info& ti = typeid(g);
-        Text* text = ti == typeid(Text) ? static_cast<Text*>(&g) : nullptr;
-        if (!text && ti != typeid(Image) && ti != typeid(RawImage)) text = dynamic_cast<Text*>(&g);
+        Text* text = Is(ti, typeid(Text)) ? static_cast<Text*>(&g) : nullptr;
+        if (!text && !Is(ti, typeid(Image)) && !Is(ti, typeid(RawImage))) text = dynamic_cast<Text*>(&g);
         Affine2D S = ctx.toScreen * m;
         if (!text) {
             // Off the clip: nothing to draw (text may overflow its box, so it is not culled here).
@@ -233,14 +237,14 @@ struct Walker {
             return;
         }
         Color32 col = Color32::From(color);
-        if (auto* raw = typeid(g) == typeid(RawImage) ? static_cast<RawImage*>(&g) : nullptr) {
+        if (auto* raw = Is(typeid(g), typeid(RawImage)) ? static_cast<RawImage*>(&g) : dynamic_cast<RawImage*>(&g)) {
             Rect uv = raw->uvRect;
             Texture* tex = raw->texture.get();
             // uvRect counts v from the bottom of the texture.
             EmitRect(list, S, rect, tex, {uv.x, 1 - uv.yMax(), uv.xMax(), 1 - uv.y}, col);
             return;
         }
-        auto* img = typeid(g) == typeid(Image) ? static_cast<Image*>(&g) : dynamic_cast<Image*>(&g);
+        auto* img = Is(typeid(g), typeid(Image)) ? static_cast<Image*>(&g) : dynamic_cast<Image*>(&g);
         if (!img) return;
         DrawImage(*img, S, rect, col);
     }

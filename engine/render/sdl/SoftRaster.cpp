@@ -72,6 +72,7 @@ thread_local std::vector<int> tl_columns;
 
 void Mips::Build(const uint32_t* rgba, int width, int height) {
     levels.clear();
+    tinted.clear();
     opaque = true;
     if (width <= 0 || height <= 0) return;
     Level base;
@@ -108,6 +109,37 @@ size_t Mips::Ensure(size_t level) {
         levels.push_back(std::move(next));  // `src` is not used past this point
     }
     return levels.empty() ? 0 : std::min(level, levels.size() - 1);
+}
+
+const Mips::Tinted* Mips::TintedLevel(size_t level, Color32 c) {
+    if (level >= levels.size()) return nullptr;
+    const Level& L = levels[level];
+    if (static_cast<size_t>(L.width) * L.height > 65536) return nullptr;  // glyph pages and large art
+    uint32_t key = Pack(c.r, c.g, c.b, c.a);
+    ++uses;
+    for (Tinted& t : tinted)
+        if (t.level == level && t.tint == key) {
+            t.lastUse = uses;
+            return &t;
+        }
+    Tinted* slot;
+    if (tinted.size() < 4) {
+        slot = &tinted.emplace_back();
+    } else {
+        slot = &*std::min_element(tinted.begin(), tinted.end(),
+                                  [](const Tinted& a, const Tinted& b) { return a.lastUse < b.lastUse; });
+    }
+    const Tint tint(c);
+    slot->level = level;
+    slot->tint = key;
+    slot->lastUse = uses;
+    slot->pixels.resize(L.pixels.size());
+    slot->opaque = true;
+    for (size_t i = 0; i < L.pixels.size(); ++i) {
+        slot->pixels[i] = tint.Apply(L.pixels[i]);
+        slot->opaque = slot->opaque && (slot->pixels[i] >> 24) == 255;
+    }
+    return slot;
 }
 
 void Fill(Target& t, PixelRect rect, Color32 c) {
@@ -172,12 +204,20 @@ void DrawQuads(Target& t, const DrawQuad* quads, size_t count, PixelRect clip, M
             float u = q.u0 * W + ((px0 + x) + 0.5f - q.x0) * du;
             cols[static_cast<size_t>(x)] = std::clamp(static_cast<int>(std::floor(u)), tx0, tx1);
         }
-        const Tint tint(q.color);
-        const bool copy = tint.kind == Tint::None && tex->opaque;
+        Tint tint(q.color);
+        const uint32_t* src = L.pixels.data();
+        bool opaque = tex->opaque;
+        if (tint.kind != Tint::None)
+            if (const Mips::Tinted* tl = tex->TintedLevel(level, q.color)) {
+                src = tl->pixels.data();
+                opaque = tl->opaque;
+                tint = Tint(Color32{255, 255, 255, 255});
+            }
+        const bool copy = tint.kind == Tint::None && opaque;
         for (int y = py0; y < py1; ++y) {
             float v = q.v0 * H + (y + 0.5f - q.y0) * dv;
             int ty = std::clamp(static_cast<int>(std::floor(v)), ty0, ty1);
-            const uint32_t* srow = L.pixels.data() + static_cast<size_t>(ty) * L.width;
+            const uint32_t* srow = src + static_cast<size_t>(ty) * L.width;
             uint32_t* row = t.pixels + static_cast<size_t>(y) * t.pitch + px0;
             if (copy) {
                 for (int x = 0; x < w; ++x) row[x] = srow[cols[static_cast<size_t>(x)]];

@@ -24,6 +24,18 @@ struct Mips {
     };
     std::vector<Level> levels;  // level 0 always; smaller ones made when first needed
     bool opaque = false;
+    // Levels with a tint already applied, for small textures drawn many times in one colour
+    // (a board's cells): sampling them is a plain copy or blend.
+    struct Tinted {
+        size_t level = 0;
+        uint32_t tint = 0;
+        bool opaque = false;
+        uint64_t lastUse = 0;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Tinted> tinted;
+    uint64_t uses = 0;
+    const Tinted* TintedLevel(size_t level, Color32 tint);
     // From straight-alpha RGBA pixels.
     void Build(const uint32_t* rgba, int width, int height);
     // Makes levels up to `level` (or as many as the size allows); returns the last one made.
