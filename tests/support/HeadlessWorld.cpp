@@ -32,6 +32,12 @@ HeadlessWorld::HeadlessWorld(double frameSeconds) : m_step(frameSeconds) {
     std::filesystem::create_directories(m_data);
     engine::Application::SetPersistentDataPath(m_data);
     engine::Application::ResetQuit();
+    // Every test starts on the reference phone screen of the desktop platform.
+    engine::Application::SetPlatform(engine::Application::RuntimePlatform::LinuxPlayer);
+    engine::Application::SetScreenSize(750, 1334);
+    engine::Application::SetDpi(326);
+    engine::Application::ResetSafeArea();
+    engine::Application::SetInternetReachable(true);
     engine::PlayerPrefs::Close();
     engine::PlayerPrefs::Open(m_data / "prefs.db");
     for (auto& h : SetUpHooks()) h();
@@ -41,6 +47,7 @@ HeadlessWorld::~HeadlessWorld() {
     engine::Player::Reset();
     engine::PlayerPrefs::Close();
     engine::Application::ResetQuit();
+    engine::Application::SetPersistentDataPath({});
     std::error_code ec;
     std::filesystem::remove_all(m_data, ec);
 }
