@@ -3,7 +3,12 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/core/Application.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/Share.h"
 
 using engine::AndroidJavaClass;
@@ -35,6 +40,29 @@ std::string QVNative::UserLocaleCountryCode() const {
     AndroidJavaClass localeClass("java.util.Locale");
     const auto locale = localeClass.CallStatic<AndroidJavaObject>("getDefault");
     return locale.Call<std::string>("getCountry");
+}
+
+std::unique_ptr<engine::Texture> QVNative::Capture(engine::Camera* camera, int32_t width, int32_t height) {
+    constexpr int32_t kMaxSide = 16384;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        throw std::invalid_argument("Capture: width and height must be between 1 and 16384");
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const engine::Renderer::Pixels frame = camera ? engine::Renderer::CapturePixels() : engine::Renderer::Pixels{};
+    if (!frame.empty()) {
+        const engine::Rect view = camera->pixelRect();
+        auto clampTo = [](double v, int n) { return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1); };
+        for (int32_t row = 0; row < height; ++row) {
+            // Rows run top first in both pictures; the viewport is measured from the bottom.
+            const double fromBottom = view.y + (height - 1 - row + 0.5) * view.height / height;
+            const int srcRow = frame.height - 1 - clampTo(fromBottom, frame.height);
+            for (int32_t col = 0; col < width; ++col) {
+                const int srcCol = clampTo(view.x + (col + 0.5) * view.width / width, frame.width);
+                pixels[static_cast<size_t>(row) * width + col] =
+                    frame.rgba[static_cast<size_t>(srcRow) * frame.width + srcCol];
+            }
+        }
+    }
+    return std::make_unique<engine::Texture>("Capture", width, height, std::move(pixels));
 }
 
 void QVNative::ShareTextNative(const std::string& text) {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Quillvane/QVSingleton.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/services/AndroidBridge.h"
 
 class QVNative : public QVSingleton<QVNative> {
@@ -22,6 +25,12 @@ public:
     // The default locale's country code as the system gives it ("" when it has none); callers
     // upper-case it before comparing.
     std::string UserLocaleCountryCode() const;
+
+    // A width x height picture of what the camera shows: the drawn frame's part inside the
+    // camera's viewport, resampled (the engine draws every camera into one frame; there is no
+    // off-screen target per camera). Transparent when nothing is drawn (no renderer). Throws
+    // std::invalid_argument for a size outside 1..16384.
+    std::unique_ptr<engine::Texture> Capture(engine::Camera* camera, int32_t width, int32_t height);
 
     // The system chooser for a plain text; the text is also the chooser's title.
     void ShareTextNative(const std::string& text);

@@ -5,6 +5,8 @@
 
 #include "Quillvane/QVNative.h"
 #include "engine/core/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/AndroidBridge.h"
 #include "engine/services/Share.h"
 #include "support/HeadlessWorld.h"
@@ -12,6 +14,7 @@
 namespace {
 
 using engine::Application;
+using engine::GameObject;
 using engine::JavaValue;
 using engine::RuntimePlatform;
 using testing_support::WorldTest;
@@ -163,6 +166,30 @@ TEST_F(NativeTest, DesktopEquivalents) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "file://" + engine::PercentEncode(folder.string(), true));
     EXPECT_NE(opened[0].find("my%20shots"), std::string::npos);
+}
+
+TEST_F(NativeTest, CaptureResamplesWhatTheCameraShows) {
+    QVNative* native = QVNative::Instance();
+    auto* camera = GameObject::Create("Cam")->AddComponent<engine::Camera>();
+    camera->backgroundColor = {1, 0, 0, 1};
+    EXPECT_THROW(native->Capture(camera, 0, 4), std::invalid_argument);
+    EXPECT_THROW(native->Capture(camera, 4, 100000), std::invalid_argument);
+    // Nothing drawn without a renderer: a transparent picture of the asked size.
+    auto blank = native->Capture(camera, 3, 2);
+    EXPECT_EQ(blank->width(), 3);
+    EXPECT_EQ(blank->height(), 2);
+    EXPECT_EQ(blank->pixels(), std::vector<uint32_t>(6, 0));
+
+    ASSERT_TRUE(engine::Renderer::Init(engine::Renderer::Mode::Headless, 60, 100));
+    camera->rect = {0, 0, 0.5f, 1};  // the left half
+    auto shot = native->Capture(camera, 4, 4);
+    const engine::Renderer::Pixels frame = engine::Renderer::CapturePixels();
+    engine::Renderer::Shutdown();
+    ASSERT_FALSE(frame.empty());
+    const uint32_t red = frame.rgba[static_cast<size_t>(50) * frame.width + 10];
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&red)[0], 255);
+    EXPECT_NE(frame.rgba[static_cast<size_t>(50) * frame.width + 50], red);  // outside the viewport
+    EXPECT_EQ(shot->pixels(), std::vector<uint32_t>(16, red));
 }
 
 TEST(QVNativeMemory, LowBelow900Megabytes) {

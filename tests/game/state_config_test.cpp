@@ -5,6 +5,8 @@
 
 #include "_Scripts/_Global/ConfigManager.h"
 #include "engine/loop/Player.h"
+#include "engine/services/Analytics.h"
+#include "engine/storage/Files.h"
 #include "engine/services/RemoteConfig.h"
 #include "support/HeadlessWorld.h"
 
@@ -125,6 +127,35 @@ TEST_F(ConfigTest, ThrottledAndMissingFetchInformation) {
     EXPECT_TRUE(task.IsFaulted());
     EXPECT_EQ(ConfigManager::Instance()->ADS_TIME_LIMIT(), 99);
     EXPECT_FALSE(world->log().Contains(LogLevel::Error, "Remote config fetched."));
+}
+
+TEST_F(ConfigTest, AnalyticsEventsAreJsonLinesWhileCollectionIsOn) {
+    using engine::Analytics;
+    Analytics::Reset();
+    Analytics::LogEvent("Scene", "Scene", "Splash");
+    Analytics::LogEvent("ad_impression", {{"value", 0.25}, {"ad_platform", std::string("local")}, {"count", int64_t{3}}});
+    Analytics::SetAnalyticsCollectionEnabled(false);
+    Analytics::LogEvent("Dropped");
+    Analytics::SetAnalyticsCollectionEnabled(true);
+    Analytics::LogEvent("RVComplete");
+    const std::string log = engine::files::ReadAll(Analytics::LogFilePath()).value_or("");
+    std::vector<nlohmann::json> lines;
+    for (size_t b = 0, e; (e = log.find('\n', b)) != std::string::npos; b = e + 1)
+        lines.push_back(nlohmann::json::parse(log.substr(b, e - b)));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["event"], "Scene");
+    EXPECT_EQ(lines[0]["params"], nlohmann::json({{"Scene", "Splash"}}));
+    EXPECT_EQ(lines[1]["params"]["count"], 3);
+    EXPECT_EQ(lines[1]["params"]["value"], 0.25);
+    EXPECT_EQ(lines[2]["event"], "RVComplete");
+    EXPECT_TRUE(lines[2]["params"].empty());
+
+    auto status = Analytics::CheckAndFixDependenciesAsync();
+    EXPECT_EQ(status.Result(), engine::DependencyStatus::Available);
+    Analytics::SetDependencyStatus(engine::DependencyStatus::UnavailableMissing);
+    EXPECT_EQ(Analytics::CheckAndFixDependenciesAsync().Result(), engine::DependencyStatus::UnavailableMissing);
+    EXPECT_STREQ(engine::ToString(engine::DependencyStatus::UnavailableMissing), "UnavailableMissing");
+    Analytics::Reset();
 }
 
 }  // namespace
