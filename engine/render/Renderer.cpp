@@ -243,6 +243,7 @@ void Renderer::Shutdown() {
     s.window.reset();
     s.pendingCaptures.clear();
     s.list.Reset(0, 0);
+    Text::SetMeasurer({});  // back to the estimate that runs without the renderer
     if (s.videoInit) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         s.videoInit = false;
