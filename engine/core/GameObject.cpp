@@ -31,9 +31,10 @@ struct LifecycleState {
     std::vector<Pending> destroyQueue;
 };
 
+// Never destroyed, for the same reason as the object registry: late destructors reach it.
 LifecycleState& L() {
-    static LifecycleState s;
-    return s;
+    static LifecycleState* s = new LifecycleState;
+    return *s;
 }
 
 template <class F>

@@ -12,9 +12,10 @@ struct Registry {
     size_t live = 0;
 };
 
+// Never destroyed: objects held by other statics (resources, caches) may go after it at exit.
 Registry& Reg() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 }  // namespace
