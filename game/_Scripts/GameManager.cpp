@@ -57,6 +57,10 @@ Vec2 CheckOffset(SwipeDirection d) {
 }
 Vec2 DeadEndOffset(SwipeDirection d) { return CheckOffset(d) * 0.5f; }
 
+// A duration authored as a decimal float, as the decimal it stands for (0.2f is 0.2 s, not
+// 0.2000000030 s, so a walk of n tiles ends on the frame of n x 0.2 s).
+double Seconds(float f) { return std::round(static_cast<double>(f) * 1e6) / 1e6; }
+
 bool SameXY(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y; }
 
 void AddPoint(LineRenderer& line, Vec3 p) {
@@ -618,7 +622,7 @@ void GameManager::BuildWalkSequence(const std::shared_ptr<Walk>& walk, std::func
             TrailMoveStart(*walk);
             continue;
         }
-        auto step = tween::Move(cat, walk->path[k], m_moveDuration);
+        auto step = tween::Move(cat, walk->path[k], Seconds(m_moveDuration));
         step->SetEase(Ease::Linear)
             .OnUpdate([self, walk, k] {
                 if (GameManager* gm = self.get()) gm->TrailHeadAdvance(*walk, k);
@@ -739,7 +743,7 @@ void GameManager::MoveHintWithDelay(const std::vector<Tile*>& moveTiles) {
     std::vector<Ref<Tile>> tiles(moveTiles.begin(), moveTiles.end());
     Ref<GameManager> self(this);
     m_seq = tween::Sequence();
-    m_seq->AppendInterval(m_durationOfCan).AppendCallback([self, tiles] {
+    m_seq->AppendInterval(Seconds(m_durationOfCan)).AppendCallback([self, tiles] {
         GameManager* gm = self.get();
         if (!gm) return;
         if (SoundManager* sound = SoundManager::Instance()) sound->PlayFx2("Hint");

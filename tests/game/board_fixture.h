@@ -99,6 +99,9 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
+        // The object registry has to be in place before the resource registry, or the art that
+        // resources keep outlives it at exit.
+        engine::DestroyImmediate(engine::GameObject::Create("First"));
         Static::ResetToInitialValues();
         engine::Analytics::Reset();
         engine::Random::InitState(7);
