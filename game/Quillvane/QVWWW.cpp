@@ -112,9 +112,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // Called by curl at least once a second, also while it waits: lets exit cut a request short.
-int Progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return TheWorkers().stopping() ? 1 : 0; }
+int Progress(void* workers, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const Workers*>(workers)->stopping() ? 1 : 0;
+}
 
-std::optional<std::string> Perform(const Request& request) {
+std::optional<std::string> Perform(const Workers& workers, const Request& request) {
     std::unique_ptr<CURL, void (*)(CURL*)> handle(curl_easy_init(), curl_easy_cleanup);
     if (!handle) return std::nullopt;
     CURL* h = handle.get();
@@ -133,6 +135,7 @@ std::optional<std::string> Perform(const Request& request) {
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &workers);
     // No "Expect: 100-continue" round trip before a large form.
     headers.reset(curl_slist_append(nullptr, "Expect:"));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
@@ -170,7 +173,12 @@ std::optional<std::string> Perform(const Request& request) {
 }
 
 void Workers::Run(Request request) {
-    std::optional<std::string> result = Perform(request);
+    std::optional<std::string> result;
+    try {
+        result = Perform(*this, request);
+    } catch (const std::exception&) {
+        result.reset();  // out of memory on a huge body: a failed request like any other
+    }
     // At exit nobody is left to call back.
     if (request.callback && !stopping())
         engine::MainThread::Post([cb = std::move(request.callback), result = std::move(result)]() mutable {

@@ -15,6 +15,7 @@
 
 #include "Quillvane/QVWWW.h"
 #include "engine/core/Application.h"
+#include "engine/loop/Player.h"
 #include "game/net_test_support.h"
 
 namespace {
@@ -232,6 +233,7 @@ TEST_F(QVWWWTest, ExitWithARequestOutstandingIsClean) {
             QVWWW::Instance()->POST("http://127.0.0.1:" + std::to_string(silent.port()) + "/x", json::object(),
                                     [](std::optional<std::string>) { std::abort(); });
             std::this_thread::sleep_for(50ms);
+            engine::Player::Reset();  // the scenes go first at quit, as in the game
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
