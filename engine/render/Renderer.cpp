@@ -2,6 +2,8 @@
 // captures and the window's event pump.
 #include "engine/render/Renderer.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
@@ -48,7 +50,42 @@ struct State {
     uint64_t drawnFrame = 0;  // Time::frameCount() of the last frame drawn inside the loop
     bool drawnOutside = false;
     std::vector<uint32_t> scratch;
+    // A window skips drawing a frame identical to the one it shows, so an idle screen costs
+    // almost nothing; any window event forces the next frame out.
+    uint64_t shownHash = 0;
+    bool windowDirty = true;
 };
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+
+template <class T>
+uint64_t HashBytes(uint64_t h, const std::vector<T>& v) {
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    size_t n = v.size() * sizeof(T), i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = Mix(h, w);
+    }
+    uint64_t tail = 0;
+    if (i < n) std::memcpy(&tail, p + i, n - i);
+    return Mix(Mix(h, tail), n);
+}
+
+uint64_t HashFrame(const DrawList& list) {
+    uint64_t h = Mix(static_cast<uint64_t>(list.width()), static_cast<uint64_t>(list.height()));
+    for (const DrawCommand& c : list.commands()) {
+        h = Mix(h, reinterpret_cast<uintptr_t>(c.texture));
+        h = Mix(h, c.texture ? c.texture->version() : 0);
+    }
+    h = HashBytes(h, list.commands());
+    h = HashBytes(h, list.quads());
+    h = HashBytes(h, list.vertices());
+    return HashBytes(h, list.indices());
+}
 
 State& St() {
     static State s;
@@ -349,6 +386,16 @@ void Renderer::DrawFrame(bool present) {
     }
     uidraw::EndFrame();
 
+    if (s.mode == Mode::Window && present && s.pendingCaptures.empty()) {
+        uint64_t hash = HashFrame(list);
+        if (!s.windowDirty && hash == s.shownHash) {
+            s.stats = st;
+            if (Player::inFrame()) s.drawnFrame = Time::frameCount();
+            return;
+        }
+        s.shownHash = hash;
+        s.windowDirty = false;
+    }
     backend->Execute(list);
     st.graphics = counters.graphics;
     st.culled += counters.culled;
@@ -441,6 +488,7 @@ void Renderer::PumpEvents() {
                 Application::Quit();
                 break;
             case SDL_WINDOWEVENT:
+                s.windowDirty = true;
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
