@@ -1,0 +1,26 @@
+// The base of the game's popups: a close that happens once, runs its callback first, plays the
+// popup's "PopUp R" close animation when it has one and then disables the popup's holder.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "_Scripts/_Popup/PopupNativeAd.h"
+
+class PopupClose : public PopupNativeAd {
+public:
+    bool isClosing = false;              // from the start of a close until the holder is disabled
+    std::function<void()> m_callback;    // runs once, when the close starts
+
+    static constexpr const char* kCloseState = "Base Layer.PopUp R";
+
+    void Close();
+    void SetCallback(std::function<void()> callback) { m_callback = std::move(callback); }
+    // Bound to the templates' buttons.
+    void OnPlaySound(const std::string& clipName);
+    void OnLogEventInHouse(const std::string& eventName);
+    void OnLogEventPopup(const std::string& eventName);
+
+private:
+    void CloseAnimationEnded();
+};

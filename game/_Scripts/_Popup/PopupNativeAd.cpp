@@ -1,0 +1,2 @@
+// The popups' common base; nothing to define.
+#include "_Scripts/_Popup/PopupNativeAd.h"
