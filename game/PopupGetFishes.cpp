@@ -20,7 +20,20 @@ int32_t SaturatingAdd(int32_t a, int64_t b) {
 }  // namespace
 
 void PopupGetFishes::SetData(int rewardCount, std::function<void()> callback) {
-    if (m_seq) return;  // one count-up per popup
+    if (m_seq) {
+        // A second payout while this one counts is added to its end; none is lost.
+        if (!m_paid) {
+            m_rewardCount = SaturatingAdd(m_rewardCount, rewardCount);
+            if (callback) {
+                std::function<void()> first = std::move(m_done);
+                m_done = [first = std::move(first), callback = std::move(callback)] {
+                    if (first) first();
+                    callback();
+                };
+            }
+        }
+        return;
+    }
     m_rewardCount = rewardCount;
     m_done = std::move(callback);
 

@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::RectTransform> m_bottom;
 
     // Starts the count-up at once; `callback` runs after the hints are added and saved, right
-    // before the popup closes.
+    // before the popup closes. Called again during the count-up, it adds to the amount paid.
     void SetData(int rewardCount, std::function<void()> callback);
 
     // The number both counters show.

@@ -20,6 +20,19 @@ void PopupBonus::SetInitData(BonusType bonusType, int rewardCount) {
 
 void PopupBonus::ShowCount() {
     if (Text* text = m_textRewardCount.get()) text->SetText(Format("x{0}", m_rewardCount));
+    if (Text* title = m_textTitle.get()) title->SetText(TitleOf(m_bonusType));
+}
+
+std::string PopupBonus::TitleOf(BonusType bonusType) {
+    switch (bonusType) {
+        case BonusType::DailyBonus: return "Daily Bonus";
+        case BonusType::FreeFish:
+        case BonusType::OrvaneFreeFish: return "Free Fish";
+        case BonusType::DailyWatchedAd:
+        case BonusType::ChapterAd: return "Bonus Fish";
+        case BonusType::None: break;
+    }
+    return "Bonus";
 }
 
 std::string PopupBonus::ActionOf(BonusType bonusType) {

@@ -13,6 +13,7 @@ public:
     int m_rewardCount = 1;
     engine::Ref<engine::Text> m_textRewardCount;  // "x{0}"
     BonusType m_bonusType = BonusType::None;
+    engine::Ref<engine::Text> m_textTitle;  // the ribbon's name of the payout kind, when set
 
     // First frame: the count text.
     void Start() override;
@@ -23,6 +24,8 @@ public:
 
     // The analytics action of a payout kind ("Daily Bonus", ...).
     static std::string ActionOf(BonusType bonusType);
+    // What the ribbon calls it.
+    static std::string TitleOf(BonusType bonusType);
 
 private:
     void ShowCount();
