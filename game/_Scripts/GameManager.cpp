@@ -212,9 +212,15 @@ void GameManager::GameStart() {
                     break;
             }
         }
-        for (const TileRow& row : *board->m_tiles)
+        // One gift is enough to know: the scan stops there.
+        for (const TileRow& row : *board->m_tiles) {
             for (const auto& t : row)
-                if (t && t->m_tileType == TileType::Gift) board->m_hasGiftOnBoard = true;
+                if (const Tile* tile = t.get(); tile && tile->m_tileType == TileType::Gift) {
+                    board->m_hasGiftOnBoard = true;
+                    break;
+                }
+            if (board->m_hasGiftOnBoard) break;
+        }
         board->Replay();
 
         m_isMoving = false;

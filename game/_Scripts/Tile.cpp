@@ -1,23 +1,18 @@
 // One maze cell.
 #include "_Scripts/Tile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "_Scripts/TileManager.h"
 
 using namespace engine;
 
-namespace {
-// The column or row a float grid coordinate names; huge or broken values land off the board.
-int Truncate(float v) {
-    if (!(v > -2147483648.0f && v < 2147483648.0f)) return -1;
-    return static_cast<int>(v);
-}
-}  // namespace
-
 void Tile::Awake() {
     m_image = GetComponent<Image>();
     m_rectTransform = gameObject()->rectTransform();
+    for (size_t i = 0; i < 4 && i < m_imageWall.size(); ++i)
+        if (Image* img = m_imageWall[i].get(); img && img->enabled()) m_shownWalls |= static_cast<uint8_t>(1u << i);
 }
 
 void Tile::Start() {
@@ -25,18 +20,19 @@ void Tile::Start() {
         if (Image* img = wall.get()) img->color = m_wallColor;
 }
 
-int Tile::Column() const { return Truncate(m_pos.x); }
-int Tile::Row() const { return Truncate(m_pos.y); }
-
 void Tile::SetWall(int index, bool isEnable, bool isGenerate) {
     if (index < 0 || index > 3) return;
-    if (static_cast<size_t>(index) < m_imageWall.size())
-        if (Image* img = m_imageWall[static_cast<size_t>(index)].get()) img->SetEnabled(isEnable);
+    if (s_layoutDepth == 0 && static_cast<size_t>(index) < m_imageWall.size())
+        if (Image* img = m_imageWall[static_cast<size_t>(index)].get()) {
+            img->SetEnabled(isEnable);
+            ShowWall(static_cast<size_t>(index), isEnable);
+        }
     m_isWall[static_cast<size_t>(index)] = isEnable;
+    NoteWalls();
     if (!isEnable || isGenerate) return;
     // Each wall reaches 0.2 past the cell's corners so that corners close.
-    Vec3 p = transform()->position();
-    float x = p.x, y = p.y;
+    const Vec2 p = s_layoutDepth > 0 ? m_layoutPos : transform()->position().xy();
+    const float x = p.x, y = p.y;
     switch (index) {
         case 0: DrawLine({x - 1, y - 1.2f}, {x - 1, y + 1.2f}); break;
         case 1: DrawLine({x + 1, y - 1.2f}, {x + 1, y + 1.2f}); break;
@@ -46,11 +42,11 @@ void Tile::SetWall(int index, bool isEnable, bool isGenerate) {
 }
 
 void Tile::DrawLine(Vec2 startPos, Vec2 endPos) {
-    TileManager* board = TileManager::Instance();
+    TileManager* board = s_layoutBoard ? s_layoutBoard : TileManager::Instance();
     if (!board || board->m_drawLines.empty()) return;
     const int lines = static_cast<int>(board->m_drawLines.size());
     // Cell numbers are never negative on a laid-out board; the modulo stays in range anyway.
-    int line = m_tileNum % lines;
+    int line = lines == 3 ? m_tileNum % 3 : m_tileNum % lines;
     if (line < 0) line += lines;
     board->m_drawLines[static_cast<size_t>(line)].push_back({startPos, endPos});
     board->m_drawLineColors[static_cast<size_t>(line)].push_back(Color32(0, 0, 0, 255));
@@ -58,10 +54,14 @@ void Tile::DrawLine(Vec2 startPos, Vec2 endPos) {
 
 void Tile::ResetTile() {
     for (size_t i = 0; i < 4; ++i) {
-        if (i < m_imageWall.size())
-            if (Image* img = m_imageWall[i].get()) img->SetEnabled(true);
+        if (s_layoutDepth == 0 && i < m_imageWall.size())
+            if (Image* img = m_imageWall[i].get()) {
+                img->SetEnabled(true);
+                ShowWall(i, true);
+            }
         m_isWall[i] = true;
     }
+    NoteWalls();
     m_isChecked = false;
     m_isPathChecked = false;
     m_tileNum = 0;
@@ -70,10 +70,42 @@ void Tile::ResetTile() {
     SetOriginColor();
 }
 
+// Outside a layout the board's route index follows each change; a layout rebuilds it anyway.
+void Tile::NoteWalls() {
+    if (s_layoutDepth == 0)
+        if (TileManager* board = TileManager::Instance()) board->NoteWalls(*this);
+}
+
+void Tile::NoteTint(bool tinted) {
+    if (s_layoutDepth == 0)
+        if (TileManager* board = TileManager::Instance()) board->NoteTint(*this, tinted);
+}
+
+void Tile::SyncWallImages() {
+    const size_t n = std::min<size_t>(4, m_imageWall.size());
+    uint8_t wanted = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (m_isWall[i]) wanted |= static_cast<uint8_t>(1u << i);
+    // Most cells of a new level keep the walls of the last one on the same pool cell.
+    if (wanted == m_shownWalls) return;
+    for (size_t i = 0; i < n; ++i)
+        if (Image* img = m_imageWall[i].get()) {
+            img->SetEnabled(m_isWall[i]);
+            ShowWall(i, m_isWall[i]);
+        }
+}
+
+void Tile::ShowWall(size_t side, bool shown) {
+    const uint8_t bit = static_cast<uint8_t>(1u << side);
+    m_shownWalls = shown ? static_cast<uint8_t>(m_shownWalls | bit) : static_cast<uint8_t>(m_shownWalls & ~bit);
+}
+
 void Tile::SetOriginColor() {
     if (Image* img = m_image.get()) img->color = m_originTileColor;
+    NoteTint(false);
 }
 
 void Tile::SetColor(Color color) {
     if (Image* img = m_image.get()) img->color = color;
+    NoteTint(true);
 }

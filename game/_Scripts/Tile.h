@@ -2,12 +2,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "_Scripts/_Global/GameTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
+
+class TileManager;
 
 class Tile : public engine::Behaviour {
 public:
@@ -37,7 +40,26 @@ public:
     void SetOriginColor();
     void SetColor(engine::Color color);
 
-    // Column and row as the board indexes them.
-    int Column() const;
-    int Row() const;
+    // Column and row as the board indexes them (truncated; values off any board read -1).
+    int Column() const { return GridIndex(m_pos.x); }
+    int Row() const { return GridIndex(m_pos.y); }
+    static int GridIndex(float v) { return v > -2147483648.0f && v < 2147483648.0f ? static_cast<int>(v) : -1; }
+
+    // Brings the wall images in line with m_isWall (after a layout that held them back).
+    void SyncWallImages();
+
+private:
+    friend class TileManager;
+    // While the board lays a level out, wall images wait for SyncWallImages so that a wall that
+    // a reset stands and the map opens again is not toggled twice; and segments are measured
+    // from the place the board has just given the cell.
+    static inline int s_layoutDepth = 0;
+    static inline TileManager* s_layoutBoard = nullptr;  // the board laying out, while it does
+    int m_namedAs = -1;  // the cell number the object was last named after
+    engine::Vec2 m_layoutPos{0, 0};
+    int m_cellIndex = -1;  // the cell's place in the board's route-search index
+    uint8_t m_shownWalls = 0;  // which wall images this cell last left enabled, bit per side
+    void NoteWalls();
+    void NoteTint(bool tinted);
+    void ShowWall(size_t side, bool shown);
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "_Scripts/GameManager.h"
 #include "_Scripts/Mouse.h"
@@ -33,11 +34,13 @@ int32_t SaturatingTruncate(float f) {
 
 template <class Json>
 int32_t ReadNumber(const Json& v) {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) return SaturatingTruncate(static_cast<float>(v.template get<uint64_t>()));
-        return SaturatingTruncate(static_cast<float>(v.template get<int64_t>()));
-    }
-    if (v.is_number_float()) return SaturatingTruncate(static_cast<float>(v.template get<double>()));
+    // Unsigned first: an unsigned number also answers to the signed pointer.
+    if (const auto* u = v.template get_ptr<const typename Json::number_unsigned_t*>())
+        return SaturatingTruncate(static_cast<float>(*u));
+    if (const auto* i = v.template get_ptr<const typename Json::number_integer_t*>())
+        return SaturatingTruncate(static_cast<float>(*i));
+    if (const auto* d = v.template get_ptr<const typename Json::number_float_t*>())
+        return SaturatingTruncate(static_cast<float>(*d));
     return 0;
 }
 
@@ -71,6 +74,8 @@ TileManager* TileManager::Instance() { return m_instance.get(); }
 
 void TileManager::Awake() {
     if (!m_instance) m_instance = this;
+    // The route search draws from a stream of its own, seeded from the game's.
+    m_random.InitState(static_cast<uint32_t>(Random::Range(0, INT32_MAX)));
 }
 
 int TileManager::Rows(int columns) const {
@@ -143,19 +148,15 @@ void TileManager::ClearLineData() {
 }
 
 void TileManager::KeepActiveCells(size_t used) {
-    Transform* parentT = m_tileParent.get();
-    if (!parentT) return;
-    GameObject* parent = parentT->gameObject();
     used = std::min(used, m_objectPool.size());
-    // Same end state as deactivating every child and reactivating the used ones, without
-    // toggling the cells that stay (a full board would otherwise flip 6,000 objects).
-    for (size_t i = parent->childCount(); i-- > 0;) {
-        GameObject* child = parent->child(i);
-        const bool keep = i < used && m_objectPool[i].get() == child;
-        if (!keep && child->activeSelf()) child->SetActive(false);
-    }
-    for (size_t i = 0; i < used; ++i)
-        if (GameObject* go = m_objectPool[i].get(); go && !go->activeSelf()) go->SetActive(true);
+    // Only the board switches pool cells on and off, and always a leading run of them: the end
+    // state of deactivating every cell and reactivating the used ones, without toggling the cells
+    // that stay (a full board would otherwise flip 6,000 objects).
+    for (size_t i = m_activeCells; i-- > used;)
+        if (GameObject* go = m_objectPool[i].get()) go->SetActive(false);
+    for (size_t i = m_activeCells; i < used; ++i)
+        if (GameObject* go = m_objectPool[i].get()) go->SetActive(true);
+    m_activeCells = used;
 }
 
 Tile* TileManager::TakeCell(size_t index, int c, int r, int rowLength, int rowCount, int tileNum) {
@@ -163,17 +164,41 @@ Tile* TileManager::TakeCell(size_t index, int c, int r, int rowLength, int rowCo
     Tile* tile = m_poolTiles[index].get();
     if (!tile) return nullptr;
     const Vec2 at{static_cast<float>(2 * c - (rowLength - 1)), static_cast<float>(2 * r - (rowCount - 1))};
-    if (RectTransform* rt = tile->gameObject()->rectTransform()) {
+    if (RectTransform* rt = tile->m_rectTransform.get()) {
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rt->SetAnchoredPosition(at);
+        tile->m_layoutPos = m_parentToWorld.Apply(m_cellOrigin + at);
     } else {
         tile->transform()->SetLocalPosition({at.x, at.y, 0});
+        tile->m_layoutPos = m_parentToWorld.Apply(at);
     }
     tile->ResetTile();
     tile->m_tileNum = tileNum;
     tile->m_pos = {static_cast<float>(c), static_cast<float>(r)};
-    tile->gameObject()->SetName("Tile " + std::to_string(tileNum));
+    // Named by number; most layouts give a cell the number it had already.
+    if (tile->m_namedAs != tileNum) {
+        tile->gameObject()->SetName("Tile " + std::to_string(tileNum));
+        tile->m_namedAs = tileNum;
+    }
     return tile;
+}
+
+void TileManager::BeginLayout() {
+    ++Tile::s_layoutDepth;
+    Tile::s_layoutBoard = this;
+    Transform* parent = m_tileParent.get();
+    m_parentToWorld = parent ? parent->LocalToWorld() : Affine2D{};
+    // A cell anchored at the container's centre sits at that centre plus its anchored position.
+    auto* rect = parent ? dynamic_cast<RectTransform*>(parent) : nullptr;
+    m_cellOrigin = rect ? rect->rect().center() : Vec2{0, 0};
+}
+
+void TileManager::EndLayout() {
+    if (Tile::s_layoutDepth > 0) --Tile::s_layoutDepth;
+    if (Tile::s_layoutDepth > 0) return;
+    Tile::s_layoutBoard = nullptr;
+    // A cell missing from the pool leaves the index short: build it from the rows instead.
+    if (!CellIndexCurrent()) RebuildCellIndex();
 }
 
 void TileManager::SetTiles(int count) {
@@ -187,16 +212,23 @@ void TileManager::SetTiles(int count) {
     SetGridColumns(m_tileParent.get(), count);
     const int rows = Rows(count);
     KeepActiveCells(static_cast<size_t>(rows) * static_cast<size_t>(count));
+    BeginLayout();
+    ShapeCellIndex(std::vector<size_t>(static_cast<size_t>(rows), static_cast<size_t>(count)));
     m_tiles->reserve(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         TileRow row;
         row.reserve(static_cast<size_t>(count));
         for (int c = 0; c < count; ++c) {
             const int num = r * count + c;
-            if (Tile* t = TakeCell(static_cast<size_t>(num), c, r, count, rows, num)) row.emplace_back(t);
+            if (Tile* t = TakeCell(static_cast<size_t>(num), c, r, count, rows, num)) {
+                row.emplace_back(t);
+                t->SyncWallImages();
+                IndexCell(static_cast<size_t>(num), t);
+            }
         }
         m_tiles->push_back(std::move(row));
     }
+    EndLayout();
     DrawLines();
 }
 
@@ -264,7 +296,8 @@ void TileManager::ResetTiles() {
         mouse->SetArrow({});
     }
     HideMarkers();
-    SetTiles(m_boardSize);
+    // A map load lays every cell out again itself, so its empty board would be thrown away.
+    if (!m_inMapLoad) SetTiles(m_boardSize);
     Static::s_selectedTile = TileType::None;
     m_touchEnable = true;
 }
@@ -290,7 +323,9 @@ void TileManager::LoadGameMapImpl(const Json& json) {
         }
     }
     FitCamera(m_boardSize, true);
+    m_inMapLoad = true;
     ResetTiles();
+    m_inMapLoad = false;
 
     if (Mouse* mouse = CatOf(m_start.get())) {
         mouse->SetArrow({});
@@ -313,10 +348,12 @@ void TileManager::LoadGameMapImpl(const Json& json) {
     int rowCount = 0;
     size_t cellCount = 0;
     bool dropped = false;
+    std::vector<size_t> lengths;
     if (rows) {
         const size_t n = rows->size();
         rowCount = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(std::max(0, maxRows))));
         dropped = n > static_cast<size_t>(rowCount);
+        lengths.assign(static_cast<size_t>(rowCount), 0);
         for (int r = 0; r < rowCount; ++r) {
             const Json& row = (*rows)[static_cast<size_t>(r)];
             if (!row.is_array()) continue;
@@ -324,6 +361,7 @@ void TileManager::LoadGameMapImpl(const Json& json) {
             const size_t kept = std::min<size_t>(len, static_cast<size_t>(std::max(0, m_maxBoardSize)));
             dropped = dropped || kept < len;
             cellCount += kept;
+            lengths[static_cast<size_t>(r)] = kept;
         }
     }
     if (dropped)
@@ -331,6 +369,8 @@ void TileManager::LoadGameMapImpl(const Json& json) {
                    " x " + std::to_string(maxRows) + " cells; the rows and cells beyond it are dropped");
     KeepActiveCells(cellCount);
 
+    BeginLayout();
+    ShapeCellIndex(lengths);
     if (rows) {
         size_t next = 0;
         m_tiles->reserve(static_cast<size_t>(rowCount));
@@ -342,15 +382,23 @@ void TileManager::LoadGameMapImpl(const Json& json) {
                 const int len = static_cast<int>(std::min<size_t>(row.size(), static_cast<size_t>(std::max(0, m_maxBoardSize))));
                 tiles.reserve(static_cast<size_t>(len));
                 for (int c = 0; c < len; ++c) {
-                    Tile* tile = TakeCell(next++, c, r, len, rowCount, r * len + c);
+                    const size_t at = next++;
+                    Tile* tile = TakeCell(at, c, r, len, rowCount, r * len + c);
                     if (!tile) continue;
                     tiles.emplace_back(tile);
+                    // The next cell's numbers are on their way while this one is laid.
+                    if (c + 1 < len)
+                        if (const auto* next = row[static_cast<size_t>(c) + 1].template get_ptr<const typename Json::array_t*>())
+                            __builtin_prefetch(next->data());
                     LoadTileDataImpl(tile, row[static_cast<size_t>(c)]);
+                    tile->SyncWallImages();
+                    IndexCell(at, tile);
                 }
             }
             m_tiles->push_back(std::move(tiles));
         }
     }
+    EndLayout();
 
     if (Camera* cam = m_camera.get()) cam->transform()->SetPosition({0, cam->orthographicSize / 10 * -0.72f, -10});
     DrawLines();
@@ -459,50 +507,124 @@ bool TileManager::IsInside(Vec2 pos) const {
     return pos.x < static_cast<float>((*m_tiles)[row].size());
 }
 
-namespace {
-// The open, unvisited sides of a cell, in side order; only the cell's own walls count.
-int OpenUnvisited(const TileRows& rows, const Tile& tile, const std::vector<Vec2>& dirPos, int out[4]) {
-    int n = 0;
-    const int r = tile.Row(), c = tile.Column();
+std::vector<SwipeDirection> TileManager::CheckDirection(const Tile* tile) const {
+    std::vector<SwipeDirection> out;
+    if (!tile) return out;
+    const TileRows& rows = *m_tiles;
+    const int r = tile->Row(), c = tile->Column();
     for (int s = 0; s < 4; ++s) {
-        if (tile.m_isWall[static_cast<size_t>(s)]) continue;
-        const int nr = r + static_cast<int>(dirPos[static_cast<size_t>(s)].y);
-        const int nc = c + static_cast<int>(dirPos[static_cast<size_t>(s)].x);
+        if (tile->m_isWall[static_cast<size_t>(s)]) continue;
+        const int nr = r + static_cast<int>(m_dirPos[static_cast<size_t>(s)].y);
+        const int nc = c + static_cast<int>(m_dirPos[static_cast<size_t>(s)].x);
         if (nr < 0 || nc < 0 || static_cast<size_t>(nr) >= rows.size()) continue;
         const TileRow& row = rows[static_cast<size_t>(nr)];
         if (static_cast<size_t>(nc) >= row.size()) continue;
         const Tile* next = row[static_cast<size_t>(nc)].get();
         if (!next || next->m_isPathChecked) continue;
-        out[n++] = s;
+        out.push_back(m_dirList[static_cast<size_t>(s)]);
     }
-    return n;
-}
-}  // namespace
-
-std::vector<SwipeDirection> TileManager::CheckDirection(const Tile* tile) const {
-    std::vector<SwipeDirection> out;
-    if (!tile) return out;
-    int sides[4];
-    const int n = OpenUnvisited(*m_tiles, *tile, m_dirPos, sides);
-    for (int i = 0; i < n; ++i) out.push_back(m_dirList[static_cast<size_t>(sides[i])]);
     return out;
+}
+
+void TileManager::ShapeCellIndex(const std::vector<size_t>& rowLengths) {
+    m_rowStart.assign(rowLengths.size() + 1, 0);
+    for (size_t r = 0; r < rowLengths.size(); ++r) m_rowStart[r + 1] = m_rowStart[r] + rowLengths[r];
+    const size_t total = m_rowStart.back();
+    m_cellRefs.assign(total, Ref<Tile>());
+    m_cellIds.assign(total, 0);
+    m_cellBits.assign(total, 0);
+    m_cellType.assign(total, TileType::None);
+    m_cellTinted.assign(total, 0);
+    m_cellNeighbours.assign(total * 4, -1);
+    size_t i = 0;
+    for (size_t r = 0; r < rowLengths.size(); ++r) {
+        for (size_t c = 0; c < rowLengths[r]; ++c, ++i) {
+            for (size_t s = 0; s < 4; ++s) {
+                const long nr = static_cast<long>(r) + static_cast<long>(m_dirPos[s].y);
+                const long nc = static_cast<long>(c) + static_cast<long>(m_dirPos[s].x);
+                if (nr < 0 || nc < 0 || static_cast<size_t>(nr) >= rowLengths.size()) continue;
+                if (static_cast<size_t>(nc) >= rowLengths[static_cast<size_t>(nr)]) continue;
+                m_cellNeighbours[i * 4 + s] = static_cast<int32_t>(m_rowStart[static_cast<size_t>(nr)] + static_cast<size_t>(nc));
+            }
+        }
+    }
+}
+
+void TileManager::IndexCell(size_t index, Tile* tile) {
+    if (index >= m_cellIds.size() || !tile) return;
+    m_cellRefs[index] = tile;
+    m_cellIds[index] = tile->GetInstanceID();
+    m_cellType[index] = tile->m_tileType;
+    tile->m_cellIndex = static_cast<int>(index);
+    NoteWalls(*tile);
+}
+
+void TileManager::RebuildCellIndex() {
+    const TileRows& rows = *m_tiles;
+    std::vector<size_t> lengths(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) lengths[r] = rows[r].size();
+    ShapeCellIndex(lengths);
+    size_t i = 0;
+    for (const TileRow& row : rows)
+        for (const auto& ref : row) {
+            m_cellRefs[i] = ref;
+            m_cellIds[i] = ref.id();
+            IndexCell(i, ref.get());
+            ++i;
+        }
+}
+
+int TileManager::CellSlot(const Tile& tile) const {
+    const int i = tile.m_cellIndex;
+    if (i < 0 || static_cast<size_t>(i) >= m_cellIds.size() || m_cellIds[static_cast<size_t>(i)] != tile.GetInstanceID())
+        return -1;
+    return i;
+}
+
+void TileManager::NoteWalls(const Tile& tile) {
+    const int i = CellSlot(tile);
+    if (i < 0) return;
+    uint8_t bits = 0;
+    for (size_t s = 0; s < 4; ++s)
+        if (!tile.m_isWall[s]) bits |= static_cast<uint8_t>(1u << s);
+    m_cellBits[static_cast<size_t>(i)] = bits;
+}
+
+void TileManager::NoteTint(const Tile& tile, bool tinted) {
+    const int i = CellSlot(tile);
+    if (i >= 0) m_cellTinted[static_cast<size_t>(i)] = tinted ? 1 : 0;
+}
+
+void TileManager::RefreshCellTypes() {
+    for (size_t i = 0; i < m_cellRefs.size(); ++i)
+        if (const Tile* t = m_cellRefs[i].get()) m_cellType[i] = t->m_tileType;
+}
+
+bool TileManager::CellIndexCurrent() const {
+    const TileRows& rows = *m_tiles;
+    if (m_rowStart.size() != rows.size() + 1) return false;
+    size_t i = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (m_rowStart[r + 1] - m_rowStart[r] != rows[r].size()) return false;
+        for (const auto& ref : rows[r])
+            if (ref.id() != m_cellIds[i++]) return false;
+    }
+    return true;
+}
+
+int TileManager::IndexOf(const Tile* tile) {
+    if (!tile) return -1;
+    // The rows may have been edited since the last layout: the index follows them.
+    if (!CellIndexCurrent()) RebuildCellIndex();
+    return CellSlot(*tile);
 }
 
 std::vector<Tile*> TileManager::FindPath() {
     m_findPath.clear();
     std::vector<Tile*> route;
     Tile* start = CatTile();
-    if (!start) return route;
-    bool onBoard = false;
-    for (const TileRow& row : *m_tiles) {
-        for (const auto& t : row)
-            if (t.get() == start) {
-                onBoard = true;
-                break;
-            }
-        if (onBoard) break;
-    }
-    if (!onBoard) return route;
+    const int from = IndexOf(start);
+    if (from < 0) return route;  // the cat is not on the board
     m_findPath.emplace_back(start);
     PathChecker(start);
     route.reserve(m_findPath.size());
@@ -511,43 +633,73 @@ std::vector<Tile*> TileManager::FindPath() {
 }
 
 void TileManager::PathChecker(Tile* currentTile) {
-    if (!currentTile) return;
+    const int from = IndexOf(currentTile);
+    if (from < 0) return;
+    const std::vector<Ref<Tile>> before = m_findPath;
+    // What stands on a cell changes without the board hearing of it (the editor's brush): the
+    // index's types are checked at the target, and a search that met a stale one, or found
+    // nothing, runs once more on fresh types.
+    if (Search(from)) return;
+    RefreshCellTypes();
+    m_findPath = before;
+    Search(from);
+}
+
+bool TileManager::Search(int from) {
     const TileType target = m_hasGiftOnBoard ? TileType::Gift : TileType::End;
-    const TileRows& rows = *m_tiles;
-    currentTile->m_isPathChecked = true;
+    // The visited marks are the search's own (the cells' m_isPathChecked stay false); the
+    // stack holds cell indices and becomes m_findPath at the end.
+    m_visited.assign(m_cellIds.size(), 0);
+    uint8_t* visited = m_visited.data();
+    const uint8_t* open = m_cellBits.data();
+    const int32_t* neighbours = m_cellNeighbours.data();
+    // What stands on the stack already (FindPath's start) keeps its place under the search.
+    m_searchStack.clear();
+    for (const auto& t : m_findPath)
+        if (const Tile* tile = t.get())
+            if (const int i = CellSlot(*tile); i >= 0) m_searchStack.push_back(i);
+    m_backtracked.clear();
+    int current = from;
+    visited[current] = 1;  // the start is never tested
     bool reached = false;
     for (;;) {
-        int sides[4];
-        const int n = OpenUnvisited(rows, *currentTile, m_dirPos, sides);
+        const uint8_t bits = open[current];
+        const int32_t* around = neighbours + static_cast<ptrdiff_t>(current) * 4;
+        int next[4];
+        int n = 0;
+        for (int s = 0; s < 4; ++s) {
+            const int to = around[s];
+            if ((bits & (1u << s)) && to >= 0 && !visited[to]) next[n++] = to;
+        }
         if (n == 0) {
             // Dead end: back to the cell the search came from. An empty stack means the whole
             // reachable maze was searched without meeting the target.
-            if (m_findPath.empty()) break;
-            Tile* back = m_findPath.back().get();
-            m_findPath.pop_back();
-            if (!back) break;
-            back->SetOriginColor();
-            currentTile = back;
+            if (m_searchStack.empty()) break;
+            current = m_searchStack.back();
+            m_searchStack.pop_back();
+            m_backtracked.push_back(current);
             continue;
         }
-        const int pick = n == 1 ? 0 : Random::Range(0, n);
-        const int s = sides[pick];
-        m_findPath.emplace_back(currentTile);
-        const int nr = currentTile->Row() + static_cast<int>(m_dirPos[static_cast<size_t>(s)].y);
-        const int nc = currentTile->Column() + static_cast<int>(m_dirPos[static_cast<size_t>(s)].x);
-        Tile* next = rows[static_cast<size_t>(nr)][static_cast<size_t>(nc)].get();
-        next->m_isPathChecked = true;
-        currentTile = next;
-        if (currentTile->m_tileType == target) {
-            reached = true;
+        const int to = next[n == 1 ? 0 : m_random.Range(0, n)];
+        visited[to] = 1;
+        m_searchStack.push_back(current);
+        current = to;
+        if (m_cellType[static_cast<size_t>(to)] == target) {
+            const Tile* t = m_cellRefs[static_cast<size_t>(to)].get();
+            reached = t && t->m_tileType == target;  // else the index was stale
             break;
         }
     }
-    if (reached) m_findPath.emplace_back(currentTile);
-    else m_findPath.clear();
-    for (const TileRow& row : rows)
-        for (const auto& t : row)
-            if (Tile* tile = t.get()) tile->m_isPathChecked = false;
+    // Each cell the search backed out of gets its normal colour again, where something coloured it.
+    for (int i : m_backtracked)
+        if (m_cellTinted[static_cast<size_t>(i)])
+            if (Tile* t = m_cellRefs[static_cast<size_t>(i)].get()) t->SetOriginColor();
+    m_findPath.clear();
+    if (!reached) return false;
+    m_findPath.reserve(m_searchStack.size() + 1);
+    for (int i : m_searchStack) m_findPath.push_back(m_cellRefs[static_cast<size_t>(i)]);
+    m_findPath.push_back(m_cellRefs[static_cast<size_t>(current)]);
+    return true;
 }
 
 void TileManager::ShowHint() {

@@ -15,6 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Gestures.h"
 #include "engine/render/Camera.h"
@@ -134,4 +135,37 @@ private:
     static void PlayCatState(engine::Transform* cat, const char* state);
 
     std::vector<engine::Ref<Tile>> m_poolTiles;  // the Tile of each pool object
+    // Layout state: wall images and segment places wait for the end of a layout.
+    void BeginLayout();
+    void EndLayout();
+    engine::Affine2D m_parentToWorld;
+    engine::Vec2 m_cellOrigin{0, 0};  // where a centred cell's anchored (0, 0) lies in the container
+    bool m_inMapLoad = false;  // LoadGameMap lays the board itself: its reset skips the empty layout
+    size_t m_activeCells = 0;  // pool objects 0 .. m_activeCells - 1 are the active ones
+    // Sizes the route index for rows of these lengths; the layout then fills it cell by cell.
+    void ShapeCellIndex(const std::vector<size_t>& rowLengths);
+    void IndexCell(size_t index, Tile* tile);
+    // Route search: a compact index of the laid board (cells, open sides by index), rebuilt at
+    // each layout and kept current by the cells' wall setters, so that a search runs in cache
+    // and dereferences only the cells it enters.
+    friend class Tile;
+    void RebuildCellIndex();
+    bool CellIndexCurrent() const;
+    int IndexOf(const Tile* tile);
+    bool Search(int from);
+    void RefreshCellTypes();
+    void NoteWalls(const Tile& tile);
+    void NoteTint(const Tile& tile, bool tinted);
+    int CellSlot(const Tile& tile) const;
+    std::vector<engine::Ref<Tile>> m_cellRefs;
+    std::vector<uint64_t> m_cellIds;
+    std::vector<uint8_t> m_cellBits;  // open sides, bit s for side s
+    std::vector<TileType> m_cellType;  // as last seen; checked against the cell where it matters
+    std::vector<uint8_t> m_cellTinted;  // coloured away from its normal colour by SetColor
+    std::vector<int32_t> m_cellNeighbours;  // 4 per cell, by side; -1 off the board
+    std::vector<size_t> m_rowStart;
+    std::vector<uint8_t> m_visited;
+    std::vector<int> m_searchStack;
+    std::vector<int> m_backtracked;
+    engine::RandomSource m_random{1};
 };

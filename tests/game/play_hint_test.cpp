@@ -43,7 +43,9 @@ TEST_F(HintWalk, ALevelClearedByHintsAlone) {
         EXPECT_EQ(Fx2Plays("Hint"), before + 1);
         ASSERT_TRUE(world->RunUntil([&] { return CatPos() == stop; }, 5));
         EXPECT_FALSE(play->m_distCan);
-        if (stop != Vec2(0, 0)) ASSERT_TRUE(Settle());
+        if (stop != Vec2(0, 0)) {
+            ASSERT_TRUE(Settle());
+        }
     }
     ASSERT_TRUE(world->RunUntil([&] { return ResultShown(); }, 1));
     EXPECT_EQ(Caption(popups->m_popupReult.get()), "Level 7");
