@@ -1,6 +1,7 @@
 // The popup base.
 #include "_Scripts/_Popup/PopupClose.h"
 
+#include "_Scripts/GameManager.h"
 #include "_Scripts/ObjectController.h"
 #include "_Scripts/_Global/AdsManager.h"
 #include "_Scripts/_Utils/SoundManager.h"
@@ -41,6 +42,33 @@ void PopupClose::CloseAnimationEnded() {
     if (title && title->activeSelf()) return;
     AdsManager* ads = AdsManager::Instance();
     if (!ads->isBannerShow) ads->ShowBanner();
+}
+
+void PopupClose::OnEnable() {
+    if (m_holdsTouch) return;
+    m_holdsTouch = true;
+    std::erase_if(s_open, [](const Ref<PopupClose>& p) { return !p; });
+    s_open.push_back(this);
+    if (s_open.size() > 1) return;
+    s_touchTaken = false;
+    GameManager* play = GameManager::Instance();
+    if (!play || !play->m_touchEnable) return;
+    play->SetGestureInput(false);
+    s_touchTaken = true;
+    s_takenToken = play->PlayToken();
+}
+
+void PopupClose::OnDisable() {
+    if (!m_holdsTouch) return;
+    m_holdsTouch = false;
+    std::erase_if(s_open, [this](const Ref<PopupClose>& p) { return !p || p.get() == this; });
+    if (!s_open.empty() || !s_touchTaken) return;
+    s_touchTaken = false;
+    GameManager* play = GameManager::Instance();
+    // The same level, still in play: a time-out or a new start since then has its own say.
+    if (play && GameManager::s_isActive && !play->m_touchEnable && play->PlayToken() == s_takenToken &&
+        !play->IsTimeOut())
+        play->SetGestureInput(true);
 }
 
 void PopupClose::OnPlaySound(const std::string& clipName) {

@@ -2,8 +2,10 @@
 // popup's "PopUp R" close animation when it has one and then disables the popup's holder.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "_Scripts/_Popup/PopupNativeAd.h"
 
@@ -21,6 +23,18 @@ public:
     void OnLogEventInHouse(const std::string& eventName);
     void OnLogEventPopup(const std::string& eventName);
 
+    // While any popup is open, the board hears no swipes: the first to open takes the play
+    // controller's touch, the last to go gives it back unless a level start has since taken
+    // it over.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     void CloseAnimationEnded();
+
+    bool m_holdsTouch = false;
+    // The open popups; ones destroyed without being disabled read as gone.
+    static inline std::vector<engine::Ref<PopupClose>> s_open;
+    static inline bool s_touchTaken = false;
+    static inline uint64_t s_takenToken = 0;
 };
