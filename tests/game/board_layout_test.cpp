@@ -229,8 +229,22 @@ TEST_F(BoardLayout, CellsTakenForALayoutStartFromTheResetState) {
     for (auto& row : *board->m_tiles)
         for (auto& t : row) {
             EXPECT_EQ(t->m_tileType, TileType::None) << t->m_tileNum;
-            for (int s = 0; s < 4; ++s) EXPECT_TRUE(t->IsWall(s)) << t->m_tileNum << " side " << s;
+            for (int s = 0; s < 4; ++s) {
+                EXPECT_TRUE(t->IsWall(s)) << t->m_tileNum << " side " << s;
+                EXPECT_TRUE(t->m_imageWall[static_cast<size_t>(s)]->enabled()) << t->m_tileNum << " side " << s;
+            }
         }
+    // Wall images follow the walls through every kind of layout.
+    for (const json& map : {open, Maze({"+-+-+", "|S G|", "+ +-+", "|. .|", "+-+-+"})}) {
+        Load(map);
+        for (auto& row : *board->m_tiles)
+            for (auto& t : row)
+                for (size_t s = 0; s < 4; ++s) EXPECT_EQ(t->m_imageWall[s]->enabled(), t->m_isWall[s]);
+        board->ResetTiles();
+        for (auto& row : *board->m_tiles)
+            for (auto& t : row)
+                for (size_t s = 0; s < 4; ++s) EXPECT_TRUE(t->m_imageWall[s]->enabled());
+    }
 }
 
 TEST_F(BoardLayout, ResetTilesEmptiesTheBoard) {

@@ -152,6 +152,34 @@ TEST_F(Route, AHintIsSpentOnlyOnTheGameScreenWithHintsLeftAndTheCatIdle) {
     EXPECT_EQ(CatPos(), at);
 }
 
+TEST_F(Route, TheRouteFollowsTheBoardAsItChanges) {
+    Load(Maze({"+-+-+-+", "|S . .|", "+-+-+-+", "|G . .|", "+-+-+-+"}));
+    EXPECT_TRUE(board->FindPath().empty());
+    // A wall opened afterwards (touch editing, the maze carver) is taken.
+    At(0, 1)->SetWall(3, false, false);
+    EXPECT_EQ(Cells(board->FindPath()), (std::vector<Vec2>{{0, 0}, {0, 1}, {0, 1}}));
+    At(0, 1)->SetWall(3, true, false);
+    At(2, 1)->SetWall(3, false, false);
+    At(2, 0)->SetWall(0, false, false);
+    At(1, 0)->SetWall(0, false, false);
+    EXPECT_EQ(board->FindPath().size(), 7u);
+    // A goal moved by writing the cells' types directly (the editor's brush) is found.
+    At(0, 0)->m_tileType = TileType::None;
+    At(1, 0)->m_tileType = TileType::End;
+    EXPECT_EQ(board->FindPath().front(), At(1, 0));
+    // Rows put together by hand are searched as they stand.
+    (*board->m_tiles)[0].pop_back();
+    At(1, 0)->m_tileType = TileType::None;
+    At(2, 1)->m_tileType = TileType::End;
+    EXPECT_EQ(board->FindPath().front(), At(2, 1));
+    // Cells the search backs out of lose a colour given them.
+    board->LoadGameMap(Maze({"+-+-+-+", "|. S G|", "+ +-+-+", "|. . .|", "+-+-+-+"}));
+    for (auto& row : *board->m_tiles)
+        for (auto& t : row) t->SetColor(engine::Color(1, 0, 0, 1));
+    for (int i = 0; i < 20; ++i) board->FindPath();  // some searches try the dead-end branch first
+    EXPECT_EQ(At(0, 0)->m_image->color, At(0, 0)->m_originTileColor);
+}
+
 TEST_F(Route, TheSolutionLineIsDrawnRedWithClosedCorners) {
     Load(Maze({"+-+-+", "|S .|", "+-+ +", "|G .|", "+-+-+"}));
     board->DrawHint();
