@@ -1,6 +1,7 @@
 // The back key.
 #include "_Scripts/_Utils/BackKeyController.h"
 
+#include "Quillvane/QVAutoLoader.h"
 #include "_Scripts/CloseButton.h"
 #include "_Scripts/TileManager.h"
 #include "_Scripts/_Utils/Switch.h"
@@ -26,7 +27,11 @@ void BackKeyController::Update() {
     for (const BackKeyPop& entry : m_objects) {
         if (entry.m_isCanvas || !IsOpen(entry)) continue;
         GameObject* holder = entry.m_object.get();
-        if (GameObject* popup = holder->child(0))
+        // The built popup; a holder re-enabled this frame still lists the old one first.
+        GameObject* popup = nullptr;
+        if (auto* loader = holder->GetComponent<QVAutoLoader>()) popup = loader->child.get();
+        if (!popup) popup = holder->child(0);
+        if (popup)
             if (auto* close = popup->GetComponent<CloseButton>())
                 if (Button* button = close->m_closeBtn.get())
                     if (button->gameObject()->activeInHierarchy()) button->onClick.Invoke();
