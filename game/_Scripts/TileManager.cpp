@@ -457,9 +457,10 @@ void TileManager::RunDarkReveal() {
 
 template <class Json>
 void TileManager::LoadTileDataImpl(Tile* tile, const Json& json) {
-    if (!tile || !json.is_array()) return;
-    const size_t n = json.size();
-    const int32_t type = n > 0 ? ReadNumber(json[0]) : 0;
+    const auto* cell = json.template get_ptr<const typename Json::array_t*>();
+    if (!tile || !cell) return;
+    const size_t n = cell->size();
+    const int32_t type = n > 0 ? ReadNumber((*cell)[0]) : 0;
     switch (type) {
         case 1:
             tile->m_tileType = TileType::Start;
@@ -486,7 +487,7 @@ void TileManager::LoadTileDataImpl(Tile* tile, const Json& json) {
         default: tile->m_tileType = TileType::None; break;
     }
     for (size_t i = 1; i < 5 && i < n; ++i) {
-        const int32_t flag = ReadNumber(json[i]);
+        const int32_t flag = ReadNumber((*cell)[i]);
         if (flag == 0) tile->SetWall(static_cast<int>(i - 1), false, false);
         else if (flag == 1) tile->SetWall(static_cast<int>(i - 1), true, false);
     }

@@ -154,11 +154,6 @@ BoardSceneObjects BoardScene::Build(Transform* hud, Transform* playParent) {
     OwnLayer(shadow->gameObject(), "Game", 1);
     shadow->gameObject()->SetActive(false);
 
-    // The route preview arrows stand over the trail.
-    GameObject* arrowsGo = GameObject::CreateUI("RouteArrows", board);
-    PlaceRect(arrowsGo, {0, 0});
-    OwnLayer(arrowsGo, "Game", 2);
-
     // Trail lines: the walk's line, and the Dark-mode line drawn over the shadow.
     GameObject* trailGo = GameObject::Create("Trail", board);
     auto* trail = trailGo->AddComponent<LineRenderer>();
@@ -170,6 +165,11 @@ BoardSceneObjects BoardScene::Build(Transform* hud, Transform* playParent) {
     trail2->SetWidth(0.45f);
     trail2->SetColor(Color(1.0f, 0.93f, 0.55f, 0.9f));
     trail2Go->SetActive(false);
+
+    // The route preview arrows stand over the first trail line and under the shadow.
+    GameObject* arrowsGo = GameObject::CreateUI("RouteArrows", board);
+    PlaceRect(arrowsGo, {0, 0});
+    OwnLayer(arrowsGo, "Game", 0);
 
     // A light spot that the reveal opens around a marker.
     auto hole = [&](const char* name, Transform* parent) {
@@ -207,7 +207,7 @@ BoardSceneObjects BoardScene::Build(Transform* hud, Transform* playParent) {
         pipkin->gameObject()->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
     }
     auto arrow = [&](const char* name, Vec2 at, float angle) {
-        Image* img = MakeImage(name, catGo->transform(), "route_arrow", {0.9f, 0.9f}, at, Color(1, 1, 1, 0.95f));
+        Image* img = MakeImage(name, catGo->transform(), "route_arrow", {0.9f, 0.9f}, at, Color::FromRGB(0xF08A24));
         img->transform()->SetLocalRotation(angle);
         img->gameObject()->SetActive(false);
         return img->gameObject();

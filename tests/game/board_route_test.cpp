@@ -128,6 +128,7 @@ TEST_F(Route, AHintWalksAThirdOfTheStartRoute) {
 
 TEST_F(Route, AHintIsSpentOnlyOnTheGameScreenWithHintsLeftAndTheCatIdle) {
     Load(Maze({"+-+-+-+-+", "|S . . G|", "+-+-+-+-+"}));
+    hub->m_textMainHintCount = engine::GameObject::CreateUI("HintCount")->AddComponent<engine::Text>();
     Static::s_hintCount = 1;
     // A menu screen on top: nothing.
     hub->m_canvas[2]->SetActive(true);
@@ -144,6 +145,7 @@ TEST_F(Route, AHintIsSpentOnlyOnTheGameScreenWithHintsLeftAndTheCatIdle) {
     board->ShowHint();
     EXPECT_EQ(Static::s_hintCount, 0);
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("UserData"));
+    EXPECT_EQ(hub->m_textMainHintCount->text, "0");
     EXPECT_TRUE(play->m_isMoving);
     ASSERT_TRUE(Settle());
     const Vec2 at = CatPos();

@@ -51,6 +51,11 @@ TEST_F(HintWalk, ALevelClearedByHintsAlone) {
     EXPECT_EQ(Caption(popups->m_popupReult.get()), "Level 7");
     EXPECT_EQ(Static::s_hintCount, 2);
     EXPECT_EQ(Static::s_mode1LastLevel[0], 7);
+    // On the goal there is nothing left to walk to: no hint is spent.
+    ASSERT_TRUE(Settle());
+    board->ShowHint();
+    EXPECT_EQ(Static::s_hintCount, 2);
+    EXPECT_FALSE(play->m_isMoving);
 }
 
 TEST_F(HintWalk, TheWalkGoesThroughJunctionsAndOffersEverySideAtTheEnd) {

@@ -214,7 +214,23 @@ TEST_F(Play, DarkModeHoldsInputForTheRevealWithOrWithoutAShadow) {
     }
 }
 
+TEST_F(Play, AMovesReleaseDoesNotUnlockTheNextLevelsReveal) {
+    Load(Maze({"+-+-+-+", "|S . .|", "+-+-+-+", "|G| | |", "+-+-+-+"}));
+    Swipe(SwipeDirection::Right);
+    ASSERT_TRUE(world->RunUntil([&] { return CatCell() == At(2, 1); }, 2));
+    // The next level, dark, loads before the move's 0.1 s release is due.
+    Static::s_gameMode = GameMode::DarkMode;
+    Load(Maze({"+-+-+-+", "|S . G|", "+-+-+-+"}));
+    world->Seconds(0.5);
+    EXPECT_TRUE(play->m_isMoving);
+    world->Seconds(0.55);
+    EXPECT_FALSE(play->m_isMoving);
+}
+
 TEST_F(Play, JoypadAndKeysFollowTheArrowsAndOneKeyAFrame) {
+    GameData::Instance()->SetIsJoyPad(true);
+    play->SetJoyPad();
+    EXPECT_TRUE(play->m_joyPad->activeSelf());
     Load(Maze({"+-+-+-+", "|G|.| |", "+-+ +-+", "|. S .|", "+-+-+-+"}));
     EXPECT_EQ(Arrows(), (std::vector<SwipeDirection>{SwipeDirection::Left, SwipeDirection::Right, SwipeDirection::Up}));
     // Up and Left in one frame: up only.
@@ -224,8 +240,10 @@ TEST_F(Play, JoypadAndKeysFollowTheArrowsAndOneKeyAFrame) {
     engine::Input::InjectKey(engine::KeyCode::UpArrow, false);
     engine::Input::InjectKey(engine::KeyCode::A, false);
     ASSERT_TRUE(world->RunUntil([&] { return CatCell() == At(1, 1); }, 2));
+    EXPECT_FALSE(play->m_joyPad->activeSelf());  // hidden while the cat walks
     play->OnJoyPadDown();  // within the lock: nothing
     ASSERT_TRUE(Settle());
+    EXPECT_TRUE(play->m_joyPad->activeSelf());
     EXPECT_EQ(CatCell(), At(1, 1));
     EXPECT_EQ(Arrows(), std::vector<SwipeDirection>{SwipeDirection::Down});
     play->OnJoyPadDown();  // the way back, stopping at the junction
