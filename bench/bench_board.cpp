@@ -117,6 +117,15 @@ void BM_LoadGameMap50Columns(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameMap50Columns)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// Level after level: two different mazes in turn, so wall images change between loads.
+void BM_LoadGameMap50ColumnsAlternating(benchmark::State& state) {
+    BoardWorld w;
+    const json maps[2] = {CarvedMaze(11), CarvedMaze(12)};
+    size_t i = 0;
+    for (auto _ : state) w.scene.board->LoadGameMap(maps[i++ & 1]);
+}
+BENCHMARK(BM_LoadGameMap50ColumnsAlternating)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 void BM_PlanWalkAcrossTheBoard(benchmark::State& state) {
     BoardWorld w;
     w.scene.board->LoadGameMap(CrossingCorridor());
