@@ -86,6 +86,9 @@ struct BoardWorld {
 
     BoardWorld() {
         Log::SetConsole(false);
+        // The object registry has to be in place before the resource registry, or the art that
+        // resources keep outlives it at exit.
+        DestroyImmediate(GameObject::Create("First"));
         data = std::filesystem::temp_directory_path() / "qp-bench-board";
         std::filesystem::create_directories(data);
         Player::Reset();
