@@ -173,7 +173,10 @@ void SceneManager::UnloadAll() {
     s.async.clear();
 }
 
-GameObject* FindGameObject(const std::string& name) {
+namespace {
+// The first active object of the loaded scenes, in tree order, that satisfies `match`.
+template <class Match>
+GameObject* FindActive(Match match) {
     for (Scene* s : SceneManager::LoadedScenes())
         for (GameObject* root : s->GetRootGameObjects()) {
             std::vector<GameObject*> stack{root};
@@ -181,26 +184,20 @@ GameObject* FindGameObject(const std::string& name) {
                 GameObject* g = stack.back();
                 stack.pop_back();
                 if (!g->activeInHierarchy()) continue;
-                if (g->name() == name) return g;
+                if (match(*g)) return g;
                 for (size_t i = g->childCount(); i-- > 0;) stack.push_back(g->child(i));
             }
         }
     return nullptr;
 }
+}  // namespace
+
+GameObject* FindGameObject(const std::string& name) {
+    return FindActive([&](const GameObject& g) { return g.name() == name; });
+}
 
 GameObject* FindGameObjectWithTag(const std::string& tag) {
-    for (Scene* s : SceneManager::LoadedScenes())
-        for (GameObject* root : s->GetRootGameObjects()) {
-            std::vector<GameObject*> stack{root};
-            while (!stack.empty()) {
-                GameObject* g = stack.back();
-                stack.pop_back();
-                if (!g->activeInHierarchy()) continue;
-                if (g->CompareTag(tag)) return g;
-                for (size_t i = g->childCount(); i-- > 0;) stack.push_back(g->child(i));
-            }
-        }
-    return nullptr;
+    return FindActive([&](const GameObject& g) { return g.CompareTag(tag); });
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ struct Affine2D {
                 a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine2D Inverse() const;
+    // The axis-aligned bounding box of a rectangle after this map.
+    Rect BoundingBox(const Rect& r) const;
     static Affine2D TRS(Vec2 t, float degrees, Vec2 s);
 };
 

@@ -63,21 +63,7 @@ Affine2D Translate(Vec2 d) { return {1, 0, 0, 1, d.x, d.y}; }
 // dynamic_cast, so a miss only costs time.
 inline bool Is(const std::type_info& a, const std::type_info& b) { return &a == &b; }
 
-Rect BoxOf(const Affine2D& m, const Rect& r) {
-    Vec2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect Intersect(Rect a, Rect b) {
-    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
-    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
+Rect BoxOf(const Affine2D& m, const Rect& r) { return m.BoundingBox(r); }
 
 // Where a ray from c along angle t leaves the rectangle r (c inside or on its edge).
 Vec2 RayExit(Vec2 c, float t, const Rect& r) {

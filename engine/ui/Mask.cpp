@@ -10,20 +10,7 @@ namespace {
 Rect WorldBox(const RectTransform& rt, Rect insets) {
     Rect r = rt.rect();
     r = {r.x + insets.x, r.y + insets.y, r.width - insets.x - insets.width, r.height - insets.y - insets.height};
-    Affine2D m = rt.LocalToWorld();
-    Vec2 c[4] = {m.Apply(r.min()), m.Apply({r.xMin(), r.yMax()}), m.Apply(r.max()), m.Apply({r.xMax(), r.yMin()})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect Intersect(Rect a, Rect b) {
-    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
-    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    return rt.LocalToWorld().BoundingBox(r);
 }
 }  // namespace
 
