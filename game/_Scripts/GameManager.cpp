@@ -11,6 +11,8 @@
 #include "_Scripts/TileManager.h"
 #include "_Scripts/_Global/GameData.h"
 #include "_Scripts/_Popup/PopupController.h"
+#include "_Scripts/_Popup/PopupFail.h"
+#include "_Scripts/_Popup/PopupResult.h"
 #include "_Scripts/_Utils/SoundManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
@@ -80,11 +82,10 @@ GameObject* OpenHolder(const Ref<QVAutoLoader>& holder) {
 }
 
 // Writes a level-end popup's "Level {0}" caption into its level text.
+template <class Popup>
 void SetLevelCaption(GameObject* popup, const std::string& caption) {
-    if (!popup) return;
-    // The level-end popups keep their caption in the text object named "TextLevel".
-    if (GameObject* go = popup->name() == "TextLevel" ? popup : popup->Find("TextLevel"))
-        if (auto* text = go->GetComponent<Text>()) text->SetText(caption);
+    Popup* p = popup ? popup->GetComponent<Popup>() : nullptr;
+    if (Text* text = p ? p->m_textLevel.get() : nullptr) text->SetText(caption);
 }
 
 void PlayFirstChildState(const Ref<QVAutoLoader>& holder, const char* state) {
@@ -691,7 +692,7 @@ void GameManager::LevelClear() {
     }
     if (PopupController* pc = PopupController::Instance())
         if (GameObject* popup = OpenHolder(pc->m_popupReult))
-            SetLevelCaption(popup, Format("Level {0}", Static::s_selectdLevel));
+            SetLevelCaption<PopupResult>(popup, Format("Level {0}", Static::s_selectdLevel));
     const int32_t level = Static::s_selectdLevel;
     const int32_t chapter = Static::s_selectedChapter;
     auto raise = [level](int32_t& last) { last = std::max(last, level); };
@@ -854,7 +855,7 @@ void GameManager::TimeOut() {
     SetGestureInput(false);
     if (PopupController* pc = PopupController::Instance())
         if (GameObject* popup = OpenHolder(pc->m_popupFail))
-            SetLevelCaption(popup, Format("Level {0}", Static::s_selectdLevel));
+            SetLevelCaption<PopupFail>(popup, Format("Level {0}", Static::s_selectdLevel));
 }
 
 // ---- The trail ----

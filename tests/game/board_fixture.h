@@ -19,6 +19,8 @@
 #include "_Scripts/TileManager.h"
 #include "_Scripts/_Global/GameData.h"
 #include "_Scripts/_Popup/PopupController.h"
+#include "_Scripts/_Popup/PopupFail.h"
+#include "_Scripts/_Popup/PopupResult.h"
 #include "_Scripts/_Utils/SoundManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -71,20 +73,24 @@ inline nlohmann::json Maze(const std::vector<std::string>& art, int bSize = -1) 
     return {{"bSize", bSize > 0 ? bSize : cols}, {"mapData", mapData}};
 }
 
-// The level-end popups' stand-in: a panel with its "TextLevel" caption.
+// The level-end popups' templates, reduced to their caption; the tutorial popup's, bare.
+template <class Popup>
+void RegisterLevelEndTemplate(const char* path) {
+    if (engine::Resources::Load<engine::Prefab>(path)) return;
+    engine::Resources::RegisterPrefab(
+        path,
+        [](engine::GameObject& root) {
+            engine::GameObject* text = engine::GameObject::CreateUI("TextLevel", root.transform());
+            root.AddComponent<Popup>()->m_textLevel = text->AddComponent<engine::Text>();
+        },
+        true);
+}
+
 inline void RegisterPopupTemplates() {
-    for (const char* path : {"Test/PopupResult", "Test/PopupFail", "Test/PopupTutorial"}) {
-        if (engine::Resources::Load<engine::Prefab>(path)) continue;
-        const std::string name = path;
-        engine::Resources::RegisterPrefab(
-            path,
-            [name](engine::GameObject& root) {
-                root.SetName(name);
-                engine::GameObject* text = engine::GameObject::CreateUI("TextLevel", root.transform());
-                text->AddComponent<engine::Text>();
-            },
-            true);
-    }
+    RegisterLevelEndTemplate<PopupResult>("Test/PopupResult");
+    RegisterLevelEndTemplate<PopupFail>("Test/PopupFail");
+    if (!engine::Resources::Load<engine::Prefab>("Test/PopupTutorial"))
+        engine::Resources::RegisterPrefab("Test/PopupTutorial", [](engine::GameObject& root) { root.SetName("Tutorial"); }, true);
 }
 
 class BoardWorld : public testing_support::WorldTest {
@@ -195,10 +201,13 @@ protected:
 
     bool ResultShown() const { return popups->m_popupReult->gameObject()->activeSelf(); }
     bool FailShown() const { return popups->m_popupFail->gameObject()->activeSelf(); }
+    // The "Level {0}" caption of the level-end popup a holder built.
     std::string Caption(QVAutoLoader* holder) const {
         engine::GameObject* popup = holder->child.get();
-        engine::GameObject* text = popup ? popup->Find("TextLevel") : nullptr;
-        return text ? text->GetComponent<engine::Text>()->text : std::string("<none>");
+        engine::Text* text = nullptr;
+        if (auto* result = popup ? popup->GetComponent<PopupResult>() : nullptr) text = result->m_textLevel.get();
+        if (auto* fail = popup ? popup->GetComponent<PopupFail>() : nullptr) text = fail->m_textLevel.get();
+        return text ? text->text : std::string("<none>");
     }
 
     int StepSounds() const {
