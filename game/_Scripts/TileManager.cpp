@@ -10,6 +10,7 @@
 #include "_Scripts/ObjectController.h"
 #include "_Scripts/Static.h"
 #include "_Scripts/Tile.h"
+#include "_Scripts/_ForEditor/MazeGenerator.h"
 #include "_Scripts/_Utils/Switch.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -159,7 +160,7 @@ void TileManager::KeepActiveCells(size_t used) {
     m_activeCells = used;
 }
 
-Tile* TileManager::TakeCell(size_t index, int c, int r, int rowLength, int rowCount, int tileNum) {
+Tile* TileManager::TakeCell(size_t index, int c, int r, int rowLength, int rowCount, int tileNum, bool reset) {
     if (index >= m_poolTiles.size()) return nullptr;
     Tile* tile = m_poolTiles[index].get();
     if (!tile) return nullptr;
@@ -172,7 +173,7 @@ Tile* TileManager::TakeCell(size_t index, int c, int r, int rowLength, int rowCo
         tile->transform()->SetLocalPosition({at.x, at.y, 0});
         tile->m_layoutPos = m_parentToWorld.Apply(at);
     }
-    tile->ResetTile();
+    if (reset) tile->ResetTile();
     tile->m_tileNum = tileNum;
     tile->m_pos = {static_cast<float>(c), static_cast<float>(r)};
     // Named by number; most layouts give a cell the number it had already.
@@ -825,4 +826,308 @@ void TileManager::BackToLevelSwitchDone() {
     if (GameManager* gm = GameManager::Instance()) gm->StopGame();
     if (ObjectController* oc = ObjectController::Instance()) Show(oc->m_mainTextLevelBg.get(), false);
     if (TileManager* board = TileManager::Instance()) board->ResetTiles();
+}
+
+// ---- Map editor ----
+
+namespace {
+
+// The wall side a wall image's tag names; -1 for any other object.
+int SideOfTag(const std::string& tag) {
+    if (tag == "LeftB") return 0;
+    if (tag == "RightB") return 1;
+    if (tag == "TopB") return 2;
+    if (tag == "BottomB") return 3;
+    return -1;
+}
+
+}  // namespace
+
+bool TileManager::PickWall(const GestureEvent& gesture, PickedWall& out) const {
+    GameObject* picked = gesture.pickedObject.get();
+    if (!picked) return false;
+    const int tagSide = SideOfTag(picked->tag());
+    if (tagSide < 0) return false;
+    Transform* parent = picked->transform()->parent();
+    Tile* tile = parent ? parent->gameObject()->GetComponent<Tile>() : nullptr;
+    if (!tile) return false;
+    // The side is where the image sits in the cell's list, not what its tag says.
+    int side = -1;
+    for (size_t i = 0; i < tile->m_imageWall.size() && i < 4; ++i) {
+        const Image* img = tile->m_imageWall[i].get();
+        if (img && img->gameObject() == picked) {
+            side = static_cast<int>(i);
+            break;
+        }
+    }
+    if (side < 0) return false;
+    const TileRows& rows = *m_tiles;
+    const int c = tile->Column(), r = tile->Row();
+    if (r < 0 || c < 0 || static_cast<size_t>(r) >= rows.size()) return false;
+    int nc = c, nr = r, nside = -1;
+    switch (tagSide) {
+        case 0: nc = c - 1; nside = 1; break;
+        case 1: nc = c + 1; nside = 0; break;
+        case 2: nr = r + 1; nside = 3; break;
+        default: nr = r - 1; nside = 2; break;
+    }
+    // Walls on the board's outer edge stay as they are.
+    if (nr < 0 || nc < 0 || static_cast<size_t>(nr) >= rows.size()) return false;
+    if (tagSide <= 1 && static_cast<size_t>(nc) >= rows[static_cast<size_t>(r)].size()) return false;
+    const TileRow& across = rows[static_cast<size_t>(nr)];
+    if (static_cast<size_t>(nc) >= across.size()) return false;
+    Tile* neighbour = across[static_cast<size_t>(nc)].get();
+    if (!neighbour) return false;
+    out = {tile, side, neighbour, nside};
+    return true;
+}
+
+void TileManager::OnTouchStart(const GestureEvent& gesture) {
+    PickedWall w;
+    if (!PickWall(gesture, w)) return;
+    const bool standing = !w.tile->m_isWall[static_cast<size_t>(w.side)];
+    w.neighbour->SetWall(w.neighbourSide, standing, false);
+    w.tile->SetWall(w.side, standing, false);
+    prevPickedObj = gesture.pickedObject;
+}
+
+void TileManager::OnDrag(const GestureEvent& gesture) {
+    // A drag only removes walls, and not the one it changed last again.
+    if (gesture.pickedObject.get() && gesture.pickedObject.get() == prevPickedObj.get()) return;
+    PickedWall w;
+    if (!PickWall(gesture, w)) return;
+    if (!w.tile->m_isWall[static_cast<size_t>(w.side)]) return;
+    w.neighbour->SetWall(w.neighbourSide, false, false);
+    w.tile->SetWall(w.side, false, false);
+    prevPickedObj = gesture.pickedObject;
+}
+
+void TileManager::PlaceMarkerByTouch(Transform* marker, Tile* cell, TileType type) {
+    // The start and the goal never share a cell: a tap on the other marker's cell is ignored.
+    const TileType other = type == TileType::Start ? TileType::End : TileType::Start;
+    if (cell->m_tileType == other) return;
+    if (marker) marker->gameObject()->SetActive(true);
+    for (const TileRow& row : *m_tiles)
+        for (const auto& t : row)
+            if (Tile* tile = t.get(); tile && tile->m_tileType == type) tile->m_tileType = TileType::None;
+    cell->m_tileType = type;
+    MoveMarker(marker, cell);
+}
+
+void TileManager::OnTouchUp(const GestureEvent& gesture) {
+    GameObject* picked = gesture.pickedObject.get();
+    if (!picked || Static::s_selectedTile == TileType::None) return;
+    Tile* cell = picked->GetComponent<Tile>();
+    if (!cell) return;
+    if (Static::s_selectedTile == TileType::Start) PlaceMarkerByTouch(m_start.get(), cell, TileType::Start);
+    else if (Static::s_selectedTile == TileType::End) PlaceMarkerByTouch(m_end.get(), cell, TileType::End);
+}
+
+int TileManager::NextBoardSize() {
+    m_boardSize = m_boardSize + 1 > m_maxBoardSize ? 5 : m_boardSize + 1;
+    if (GameManager* gm = GameManager::Instance()) gm->SetDisableTouch();
+    FitCamera(m_boardSize, true);
+    ResetTiles();
+    return m_boardSize;
+}
+
+int TileManager::PrevBoardSize() {
+    m_boardSize = m_boardSize - 1 <= 4 ? m_maxBoardSize : m_boardSize - 1;
+    if (GameManager* gm = GameManager::Instance()) gm->SetDisableTouch();
+    ResetTiles();
+    FitCamera(m_boardSize, true);
+    return m_boardSize;
+}
+
+void TileManager::SetBoardSize(int count) {
+    FitCamera(count, true);
+    SetTiles(count);
+}
+
+void TileManager::SetStartEndPoint() {
+    TileRows& rows = *m_tiles;
+    if (rows.empty() || rows[0].empty()) return;
+    const int C = static_cast<int>(rows[0].size());
+    const int R = static_cast<int>(rows.size());
+    size_t cells = 0;
+    for (const TileRow& row : rows) cells += row.size();
+    if (cells < 2) return;  // no room for a start and a goal apart
+    auto startColumn = [&] {
+        int c = Random::Range(0, C);
+        if (C < 7) c = 0;
+        else if (C <= 10) c = Random::Range(0, 3);
+        return c;
+    };
+    auto goalColumn = [&] {
+        int c = Random::Range(0, C);
+        if (C < 7) c = C - 1;
+        else if (C <= 10) c = Random::Range(C - 3, C);
+        return c;
+    };
+    // Rows may be shorter than the bottom one on a loaded map: a column past a row's end takes
+    // the row's last cell.
+    auto cellAt = [&](int c, int r) -> Tile* {
+        TileRow& row = rows[static_cast<size_t>(r)];
+        if (row.empty()) return nullptr;
+        return row[static_cast<size_t>(std::min<int>(c, static_cast<int>(row.size()) - 1))].get();
+    };
+    const int sc = startColumn();
+    const int sr = Random::Range(0, R);
+    Tile* start = cellAt(sc, sr);
+    Tile* goal = nullptr;
+    // The goal is drawn again until it stands apart from the start (only boards wider than ten
+    // columns can draw the same cell; a row with no cells counts as a miss too).
+    for (int tries = 0; tries < 10000 && (!goal || goal == start); ++tries) {
+        const int gc = goalColumn();
+        const int gr = Random::Range(0, R);
+        goal = cellAt(gc, gr);
+    }
+    if (!start || !goal || goal == start) return;
+
+    for (const TileRow& row : rows)
+        for (const auto& t : row)
+            if (Tile* tile = t.get(); tile && tile->m_tileType != TileType::None) tile->m_tileType = TileType::None;
+    start->m_tileType = TileType::Start;
+    if (Mouse* mouse = CatOf(m_start.get())) mouse->SetArrow({});
+    if (Transform* cat = m_start.get()) {
+        cat->gameObject()->SetActive(true);
+        MoveMarker(cat, start);
+    }
+    goal->m_tileType = TileType::End;
+    if (Transform* end = m_end.get()) {
+        end->gameObject()->SetActive(true);
+        MoveMarker(end, goal);
+    }
+    if (m_isMakeGift) SetGiftPoint();
+}
+
+void TileManager::SetGiftPoint() {
+    // Every cell other than the start and the goal, rows from the bottom, cells from the left.
+    // The gift goes on the first entry of a random shuffle of that list, which is the entry of
+    // one uniform draw: the rest of the shuffle is never looked at, so it is not made.
+    std::vector<Tile*> free;
+    for (const TileRow& row : *m_tiles)
+        for (const auto& t : row)
+            if (Tile* tile = t.get(); tile && tile->m_tileType != TileType::Start && tile->m_tileType != TileType::End)
+                free.push_back(tile);
+    if (free.empty()) return;
+    const auto count = static_cast<int32_t>(std::min<size_t>(free.size(), INT32_MAX));
+    Tile* gift = free[static_cast<size_t>(Random::Range(0, count))];
+    gift->m_tileType = TileType::Gift;
+    if (Transform* marker = m_gift.get()) {
+        marker->gameObject()->SetActive(true);
+        MoveMarker(marker, gift);
+    }
+}
+
+nlohmann::ordered_json TileManager::SaveTileData(const Tile* tile) const {
+    nlohmann::ordered_json cell = nlohmann::ordered_json::array();
+    int type = 0;
+    if (tile) {
+        switch (tile->m_tileType) {
+            case TileType::Gift: type = 3; break;
+            case TileType::End: type = 2; break;
+            case TileType::Start: type = 1; break;
+            default: break;
+        }
+    }
+    cell.push_back(type);
+    for (size_t s = 0; s < 4; ++s) cell.push_back(tile && !tile->m_isWall[s] ? 0 : 1);
+    return cell;
+}
+
+nlohmann::ordered_json TileManager::SaveMap() const {
+    nlohmann::ordered_json map = nlohmann::ordered_json::object();
+    map["bSize"] = m_boardSize;
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const TileRow& row : *m_tiles) {
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (const auto& t : row) cells.push_back(SaveTileData(t.get()));
+        rows.push_back(std::move(cells));
+    }
+    map["mapData"] = std::move(rows);
+    return map;
+}
+
+template <class Json>
+bool TileManager::FitsPool(const Json& json) const {
+    if (!json.is_object()) return true;  // nothing to lay out, nothing too large
+    const int maxRows = Rows(m_maxBoardSize);
+    if (auto it = json.find("bSize"); it != json.end() && !it->is_null()) {
+        const int32_t size = ReadNumber(*it);
+        if (size < 1 || size > m_maxBoardSize) return false;
+    }
+    auto it = json.find("mapData");
+    if (it == json.end() || !it->is_array()) return true;
+    if (it->size() > static_cast<size_t>(std::max(0, maxRows))) return false;
+    for (const auto& row : *it)
+        if (row.is_array() && row.size() > static_cast<size_t>(std::max(0, m_maxBoardSize))) return false;
+    return true;
+}
+
+template bool TileManager::FitsPool(const nlohmann::json&) const;
+template bool TileManager::FitsPool(const nlohmann::ordered_json&) const;
+
+void TileManager::LoadMap(const nlohmann::json& json) { LoadMapImpl(json); }
+void TileManager::LoadMap(const nlohmann::ordered_json& json) { LoadMapImpl(json); }
+
+template <class Json>
+void TileManager::LoadMapImpl(const Json& json) {
+    if (!FitsPool(json)) {
+        Log::Error("TileManager: the map does not fit the editor's board of at most " + std::to_string(m_maxBoardSize) +
+                   " x " + std::to_string(Rows(m_maxBoardSize)) + " cells; not loaded");
+        return;
+    }
+    ClearLineData();
+    if (json.is_object())
+        if (auto it = json.find("bSize"); it != json.end() && !it->is_null()) m_boardSize = ReadNumber(*it);
+    if (Mouse* mouse = CatOf(m_start.get())) mouse->SetArrow({});
+    HideMarkers();
+    Static::s_selectedTile = TileType::None;
+    m_touchEnable = true;
+
+    m_tiles->clear();
+    SetGridColumns(m_tileParent.get(), m_boardSize);
+    const Json* rows = nullptr;
+    if (json.is_object())
+        if (auto it = json.find("mapData"); it != json.end() && it->is_array()) rows = &*it;
+    size_t cellCount = 0;
+    std::vector<size_t> lengths;
+    if (rows)
+        for (const auto& row : *rows) {
+            lengths.push_back(row.is_array() ? row.size() : 0);
+            cellCount += lengths.back();
+        }
+    KeepActiveCells(cellCount);
+
+    // Unlike a level load, the cells are not reset first: what the map leaves unset keeps the
+    // state the cell had before.
+    BeginLayout();
+    ShapeCellIndex(lengths);
+    if (rows) {
+        size_t next = 0;
+        const int rowCount = static_cast<int>(rows->size());
+        m_tiles->reserve(rows->size());
+        for (int r = 0; r < rowCount; ++r) {
+            const Json& row = (*rows)[static_cast<size_t>(r)];
+            TileRow tiles;
+            if (row.is_array()) {
+                const int len = static_cast<int>(row.size());
+                tiles.reserve(row.size());
+                for (int c = 0; c < len; ++c) {
+                    const size_t at = next++;
+                    Tile* tile = TakeCell(at, c, r, len, rowCount, r * len + c, false);
+                    if (!tile) continue;
+                    tiles.emplace_back(tile);
+                    LoadTileDataImpl(tile, row[static_cast<size_t>(c)]);
+                    tile->SyncWallImages();
+                    IndexCell(at, tile);
+                }
+            }
+            m_tiles->push_back(std::move(tiles));
+        }
+    }
+    EndLayout();
+    DrawLines();
+    if (MazeGenerator* generator = MazeGenerator::Instance()) generator->FindLoadPath();
 }

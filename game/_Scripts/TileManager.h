@@ -119,14 +119,49 @@ public:
     // The cell the cat marker stands on, or none.
     Tile* CatTile() const;
 
+    // Map editor: touch editing, board width, random markers, writing and loading maps.
+    void OnTouchStart(const engine::GestureEvent& gesture);
+    void OnDragStart(const engine::GestureEvent&) {}
+    void OnDrag(const engine::GestureEvent& gesture);
+    void OnDragEnd(const engine::GestureEvent&) {}
+    void OnTouchUp(const engine::GestureEvent& gesture);
+    int NextBoardSize();
+    int PrevBoardSize();
+    void SetBoardSize(int count);
+    void OnMakeGift(bool isOn) { m_isMakeGift = isOn; }
+    void SetStartEndPoint();
+    void SetGiftPoint();
+    nlohmann::ordered_json SaveMap() const;
+    nlohmann::ordered_json SaveTileData(const Tile* tile) const;
+    // Lays a stored map out in the editor. A map wider than the pool, or with more rows or cells
+    // than it holds, is refused with an error in the log and the board stays as it was.
+    void LoadMap(const nlohmann::json& json);
+    void LoadMap(const nlohmann::ordered_json& json);
+    // Whether a map's width and shape fit the pool (the editor's widest board).
+    template <class Json>
+    bool FitsPool(const Json& json) const;
+
 private:
     template <class Json>
     void LoadGameMapImpl(const Json& json);
     template <class Json>
+    void LoadMapImpl(const Json& json);
+    // A wall image picked by a touch: its cell, its side and the cell across it (none at the
+    // board's outer edge).
+    struct PickedWall {
+        Tile* tile = nullptr;
+        int side = -1;
+        Tile* neighbour = nullptr;
+        int neighbourSide = -1;
+    };
+    bool PickWall(const engine::GestureEvent& gesture, PickedWall& out) const;
+    void PlaceMarkerByTouch(engine::Transform* marker, Tile* cell, TileType type);
+    template <class Json>
     void LoadTileDataImpl(Tile* tile, const Json& json);
     // Takes pool object `index` for cell (column c, row r) of a row of `rowLength` cells on a
-    // board of `rowCount` rows: activated, placed, reset, numbered and named.
-    Tile* TakeCell(size_t index, int c, int r, int rowLength, int rowCount, int tileNum);
+    // board of `rowCount` rows: activated, placed, reset (unless `reset` is false: the editor's
+    // loader keeps what the map leaves unset), numbered and named.
+    Tile* TakeCell(size_t index, int c, int r, int rowLength, int rowCount, int tileNum, bool reset = true);
     // Leaves active exactly the first `used` pool objects among the container's children.
     void KeepActiveCells(size_t used);
     void HideMarkers();
