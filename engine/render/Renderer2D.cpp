@@ -34,16 +34,18 @@ void EmitRect(DrawList& list, const Affine2D& m, Rect r, Texture* texture, UVRec
         list.AddQuad(texture, {p0.x, p0.y, p1.x, p1.y, uv.uMin, uv.vBottom, uv.uMax, uv.vTop, color});
         return;
     }
-    auto span = list.AddMesh(texture, 4, 6);
-    Vec2 pts[4] = {r.min(), {r.xMax(), r.yMin()}, r.max(), {r.xMin(), r.yMax()}};
-    float us[4] = {uv.uMin, uv.uMax, uv.uMax, uv.uMin};
-    float vs[4] = {uv.vBottom, uv.vBottom, uv.vTop, uv.vTop};
-    for (int i = 0; i < 4; ++i) {
+    // Four triangles round the centre rather than two: SDL 2.26 turns a two-triangle mesh that
+    // covers an axis-aligned rectangle into a plain copy and loses a quarter-turned mapping.
+    auto span = list.AddMesh(texture, 5, 12);
+    Vec2 pts[5] = {r.min(), {r.xMax(), r.yMin()}, r.max(), {r.xMin(), r.yMax()}, r.center()};
+    float us[5] = {uv.uMin, uv.uMax, uv.uMax, uv.uMin, (uv.uMin + uv.uMax) / 2};
+    float vs[5] = {uv.vBottom, uv.vBottom, uv.vTop, uv.vTop, (uv.vBottom + uv.vTop) / 2};
+    for (int i = 0; i < 5; ++i) {
         Vec2 s = m.Apply(pts[i]);
         span.vertices[i] = {s.x, s.y, color, us[i], vs[i]};
     }
-    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i) span.indices[i] = span.base + idx[i];
+    const uint32_t idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    for (int i = 0; i < 12; ++i) span.indices[i] = span.base + idx[i];
 }
 
 void EmitFan(DrawList& list, const Affine2D& m, const Vec2* points, const Vec2* uvs, int count, Texture* texture,

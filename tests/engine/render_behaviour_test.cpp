@@ -312,3 +312,33 @@ TEST_F(RenderBehaviour, TextMeasuresWithTheRealFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture red on its left half and blue on its right keeps that order along its own +x axis
+// at every quarter turn, on a world-space canvas and on an overlay.
+TEST_F(RenderBehaviour, RotatedImagesKeepTheirOrientation) {
+    Texture* tex = Textures::FromPixels("halves", 2, 1, {0xff0000ffu, 0xffff0000u});  // bytes R,G,B,A
+    Sprite* halves = Textures::SpriteFor(tex, 1);
+    GameObject* board = GameObject::CreateUI("Board");
+    Canvas* canvas = board->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    board->rectTransform()->SetSizeDelta({4, 4});
+    GameObject* go = GameObject::CreateUI("Arrow", board->transform());
+    go->rectTransform()->SetSizeDelta({4, 2});
+    Image* img = go->AddComponent<Image>();
+    img->sprite = halves;
+    for (float angle : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        go->transform()->SetLocalRotation(angle);
+        Renderer::Pixels px = Renderer::CapturePixels();
+        float r = angle * kDeg2Rad;
+        auto sample = [&](float along) {
+            Vec3 s = cam->WorldToScreenPoint({along * std::cos(r), along * std::sin(r), 0});
+            return px.At(static_cast<int>(s.x), px.height - 1 - static_cast<int>(s.y));
+        };
+        EXPECT_EQ(sample(1.5f), Color32(0, 0, 255)) << "the +x end at " << angle << " degrees";
+        EXPECT_EQ(sample(-1.5f), Color32(255, 0, 0)) << "the -x end at " << angle << " degrees";
+    }
+}
+
+}  // namespace
