@@ -13,6 +13,7 @@ class GameObject;
 class Transform;
 class RectTransform;
 class Routine;
+class Behaviour;
 struct Coroutine;
 namespace detail {
 struct Lifecycle;
@@ -28,6 +29,9 @@ public:
 
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
+    // Cheap kind tests for the engine's hot paths (no dynamic_cast).
+    virtual Behaviour* AsBehaviour() { return nullptr; }
+    virtual RectTransform* AsRectTransform() { return nullptr; }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
@@ -48,6 +52,7 @@ struct Lifecycle;
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
+    Behaviour* AsBehaviour() final { return this; }
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);

@@ -55,7 +55,7 @@ void CollectTree(GameObject& go, std::vector<Ref<GameObject>>& out) {
 
 void CollectBehaviours(GameObject& go, std::vector<Ref<Behaviour>>& out) {
     for (auto& c : go.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+        if (Behaviour* b = c->AsBehaviour()) out.emplace_back(b);
 }
 
 }  // namespace
@@ -122,30 +122,57 @@ void Lifecycle::Unregister(Behaviour& b) {
     for (int k = 0; k < 3; ++k) DropFromList(b, k);
 }
 
-void Lifecycle::RefreshActivity(GameObject& root) { RefreshActivity(std::vector<GameObject*>{&root}); }
-
-void Lifecycle::RefreshActivity(const std::vector<GameObject*>& roots) {
-    // Flip the flags of every affected subtree first, then run the steps in tree order.
-    std::vector<std::pair<Ref<GameObject>, bool>> changed;
-    for (GameObject* root : roots) {
-        bool parentActive = root->m_parent ? root->m_parent->m_activeInHierarchy
-                                           : (root->m_scene && root->m_scene->isLoaded());
-        bool now = root->m_activeSelf && parentActive;
-        if (now == root->m_activeInHierarchy) continue;
-        std::vector<GameObject*> stack{root};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            if (g != root && !g->m_activeSelf) continue;
-            g->m_activeInHierarchy = now;
-            changed.emplace_back(Ref<GameObject>(g), now);
-            for (size_t i = g->m_children.size(); i-- > 0;) stack.push_back(g->m_children[i].get());
-        }
+namespace {
+// Reused buffers for the activity walk, which runs for every object placed or toggled and may
+// nest (an OnEnable that toggles another object).
+template <class T>
+struct Scratch {
+    std::vector<std::vector<T>> spare;
+    std::vector<T> Take() {
+        if (spare.empty()) return {};
+        std::vector<T> v = std::move(spare.back());
+        spare.pop_back();
+        v.clear();
+        return v;
     }
+    void Give(std::vector<T>&& v) { spare.push_back(std::move(v)); }
+};
+Scratch<std::pair<Ref<GameObject>, bool>>& ChangedScratch() {
+    static auto* s = new Scratch<std::pair<Ref<GameObject>, bool>>;
+    return *s;
+}
+Scratch<Ref<Behaviour>>& BehaviourScratch() {
+    static auto* s = new Scratch<Ref<Behaviour>>;
+    return *s;
+}
+Scratch<GameObject*>& StackScratch() {
+    static auto* s = new Scratch<GameObject*>;
+    return *s;
+}
+}  // namespace
+
+void Lifecycle::MarkActivity(GameObject& root, std::vector<std::pair<Ref<GameObject>, bool>>& changed) {
+    bool parentActive = root.m_parent ? root.m_parent->m_activeInHierarchy : (root.m_scene && root.m_scene->isLoaded());
+    bool now = root.m_activeSelf && parentActive;
+    if (now == root.m_activeInHierarchy) return;
+    std::vector<GameObject*> stack = StackScratch().Take();
+    stack.push_back(&root);
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g != &root && !g->m_activeSelf) continue;
+        g->m_activeInHierarchy = now;
+        changed.emplace_back(Ref<GameObject>(g), now);
+        for (size_t i = g->m_children.size(); i-- > 0;) stack.push_back(g->m_children[i].get());
+    }
+    StackScratch().Give(std::move(stack));
+}
+
+void Lifecycle::RunActivitySteps(const std::vector<std::pair<Ref<GameObject>, bool>>& changed) {
     for (auto& [ref, now] : changed) {
         GameObject* g = ref.get();
         if (!g || g->m_activeInHierarchy != now) continue;
-        std::vector<Ref<Behaviour>> bs;
+        std::vector<Ref<Behaviour>> bs = BehaviourScratch().Take();
         CollectBehaviours(*g, bs);
         for (auto& br : bs) {
             Behaviour* b = br.get();
@@ -157,7 +184,23 @@ void Lifecycle::RefreshActivity(const std::vector<GameObject*>& roots) {
                 Disable(*b);
             }
         }
+        BehaviourScratch().Give(std::move(bs));
     }
+}
+
+void Lifecycle::RefreshActivity(GameObject& root) {
+    auto changed = ChangedScratch().Take();
+    MarkActivity(root, changed);
+    RunActivitySteps(changed);
+    ChangedScratch().Give(std::move(changed));
+}
+
+void Lifecycle::RefreshActivity(const std::vector<GameObject*>& roots) {
+    // Flip the flags of every affected subtree first, then run the steps in tree order.
+    auto changed = ChangedScratch().Take();
+    for (GameObject* root : roots) MarkActivity(*root, changed);
+    RunActivitySteps(changed);
+    ChangedScratch().Give(std::move(changed));
 }
 
 void Lifecycle::RunStarts() {
@@ -286,7 +329,7 @@ void Lifecycle::DestroyNow(Component& c) {
     GameObject* go = c.gameObject();
     if (!go || &c == go->m_transform) return;  // a transform goes only with its object
     Ref<Component> self(&c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->m_destroyed) {
+    if (Behaviour* b = c.AsBehaviour(); b && !b->m_destroyed) {
         Routines::StopAll(b);
         Disable(*b);
         b->m_destroyed = true;
@@ -334,7 +377,7 @@ void Lifecycle::ClearQueues() {
 }
 
 void OnComponentAdded(GameObject& go, Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && go.activeInHierarchy()) Lifecycle::AwakeAndEnable(*b);
+    if (Behaviour* b = c.AsBehaviour(); b && go.activeInHierarchy()) Lifecycle::AwakeAndEnable(*b);
 }
 
 }  // namespace detail

@@ -40,7 +40,7 @@ public:
     void SetActive(bool active);
 
     Transform* transform() const { return m_transform; }
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(m_transform); }
+    RectTransform* rectTransform() const { return m_transform->AsRectTransform(); }
     Scene* scene() const { return m_scene; }
     GameObject* parent() const { return m_parent; }
     size_t childCount() const { return m_children.size(); }

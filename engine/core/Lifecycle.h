@@ -23,6 +23,8 @@ struct Lifecycle {
     static void RefreshActivity(GameObject& go);
     // The same for several roots at once: every flag flips before any step runs (scene loads).
     static void RefreshActivity(const std::vector<GameObject*>& roots);
+    static void MarkActivity(GameObject& root, std::vector<std::pair<Ref<GameObject>, bool>>& changed);
+    static void RunActivitySteps(const std::vector<std::pair<Ref<GameObject>, bool>>& changed);
 
     // Frame phases.
     static void RunStarts();

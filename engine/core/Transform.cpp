@@ -136,7 +136,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
 
 Rect RectTransform::ParentRect() const {
     Transform* p = parent();
-    if (auto* pr = dynamic_cast<RectTransform*>(p)) return pr->rect();
+    if (RectTransform* pr = p ? p->AsRectTransform() : nullptr) return pr->rect();
     return {};
 }
 

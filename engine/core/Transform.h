@@ -69,6 +69,7 @@ protected:
 class RectTransform : public Transform {
 public:
     RectTransform() = default;
+    RectTransform* AsRectTransform() final { return this; }
 
     Vec2 anchorMin() const { return m_anchorMin; }
     Vec2 anchorMax() const { return m_anchorMax; }
