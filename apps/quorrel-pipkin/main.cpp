@@ -1,37 +1,44 @@
-// The game executable: a portrait window, or a headless run of N simulated frames that writes the
-// last frame as a PNG (--headless --frames N --screenshot FILE, --size WxH).
-#include <array>
+// The game executable: the splash scene first, then the game. A portrait window, or a headless
+// run on the simulated clock (--headless --frames N --screenshot FILE --size WxH) that can play a
+// script of timed inputs (--script FILE) and take screenshots along the way.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "_Scripts/TileManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/loop/Player.h"
+#include "engine/loop/Time.h"
 #include "engine/render/Renderer.h"
-#include "scenes/BoardScene.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
     int frames = 120;
+    bool framesGiven = false;
     std::string screenshot;
+    std::string script;
     int width = 750, height = 1334;
     bool verbose = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: quorrel-pipkin [--size WxH] [--headless --frames N --screenshot FILE] [--verbose]\n");
+                 "usage: quorrel-pipkin [--size WxH] [--script FILE] [--headless [--frames N] [--screenshot FILE]] "
+                 "[--verbose]\n");
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -53,8 +60,11 @@ bool Parse(int argc, char** argv, Options& o) {
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--verbose") o.verbose = true;
-        else if (a == "--frames" && next(v)) o.frames = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--screenshot" && next(v)) o.screenshot = v;
+        else if (a == "--frames" && next(v)) {
+            o.frames = std::clamp(std::atoi(v.c_str()), 1, 10'000'000);
+            o.framesGiven = true;
+        } else if (a == "--screenshot" && next(v)) o.screenshot = v;
+        else if (a == "--script" && next(v)) o.script = v;
         else if (a == "--size" && next(v)) {
             if (!ParseSize(v, o.width, o.height)) return false;
         } else return false;
@@ -62,53 +72,233 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// A perfect maze carved depth-first, shown until the game's own screens take over.
-nlohmann::json DemoMap(int columns, uint32_t seed) {
-    int rows = static_cast<int>(std::lround(columns * 1.2f));
-    std::vector<std::array<int, 5>> cells(static_cast<size_t>(columns * rows), {0, 1, 1, 1, 1});
-    std::vector<bool> seen(cells.size(), false);
-    engine::RandomSource rnd(seed);
-    const int dc[4] = {-1, 1, 0, 0}, dr[4] = {0, 0, 1, -1}, opposite[4] = {1, 0, 3, 2};
-    std::vector<int> stack{0};
-    seen[0] = true;
-    while (!stack.empty()) {
-        int cur = stack.back(), c = cur % columns, r = cur / columns;
-        int options[4], n = 0;
-        for (int d = 0; d < 4; ++d) {
-            int nc = c + dc[d], nr = r + dr[d];
-            if (nc >= 0 && nc < columns && nr >= 0 && nr < rows && !seen[nr * columns + nc]) options[n++] = d;
-        }
-        if (n == 0) {
-            stack.pop_back();
-            continue;
-        }
-        int d = options[rnd.Range(0, n)];
-        int next = (r + dr[d]) * columns + (c + dc[d]);
-        cells[cur][1 + d] = 0;
-        cells[next][1 + opposite[d]] = 0;
-        seen[next] = true;
-        stack.push_back(next);
-    }
-    cells[0][0] = 1;                                        // start, bottom-left
-    cells[cells.size() - 1][0] = 2;                         // goal, top-right
-    cells[static_cast<size_t>(rows / 2 * columns + columns / 2)][0] = 3;  // gift in the middle
-    nlohmann::json data = nlohmann::json::array();
-    for (int r = 0; r < rows; ++r) {
-        nlohmann::json row = nlohmann::json::array();
-        for (int c = 0; c < columns; ++c) row.push_back(cells[static_cast<size_t>(r * columns + c)]);
-        data.push_back(row);
-    }
-    return {{"bSize", columns}, {"mapData", data}};
+// ---- The input script ----
+
+// One line of a script, due at `time` seconds of the game clock.
+struct Command {
+    enum class Kind { Tap, Swipe, Drag, Key, Back, FocusLost, FocusGained, Screenshot, Quit };
+    Kind kind = Kind::Tap;
+    double time = 0;
+    engine::Vec2 a, b;       // canvas points (x from the left, y from the top) for taps and drags
+    double duration = 0.12;  // of a swipe or drag
+    engine::KeyCode key = engine::KeyCode::None;
+    std::string name;        // screenshot file
+    int line = 0;
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
-// Loads the demonstration maze once the board has laid out its pool at its first frame.
-class DemoLoader : public engine::Behaviour {
-public:
-    int frames = 0;
-    void Update() override {
-        if (++frames != 2) return;
-        if (TileManager* board = TileManager::Instance()) board->LoadGameMap(DemoMap(12, 7));
+std::optional<engine::KeyCode> KeyByName(const std::string& name) {
+    using engine::KeyCode;
+    const std::string n = Lower(name);
+    if (n == "left") return KeyCode::LeftArrow;
+    if (n == "right") return KeyCode::RightArrow;
+    if (n == "up") return KeyCode::UpArrow;
+    if (n == "down") return KeyCode::DownArrow;
+    if (n == "escape" || n == "esc") return KeyCode::Escape;
+    if (n == "space") return KeyCode::Space;
+    if (n == "return" || n == "enter") return KeyCode::Return;
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<KeyCode>(n[0]);
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return static_cast<KeyCode>(n[0]);
+    return std::nullopt;
+}
+
+// Reads a script; false (with the line in the log) on the first line it cannot read.
+bool ReadScript(const std::string& path, std::vector<Command>& out) {
+    std::ifstream in(path);
+    if (!in) {
+        engine::Log::Error("cannot read the script " + path);
+        return false;
     }
+    std::string text;
+    double cursor = 0;
+    int lineNo = 0;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
+        std::istringstream words(text);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        size_t i = 0;
+        auto number = [&](double& v) {
+            if (i >= w.size()) return false;
+            char* end = nullptr;
+            v = std::strtod(w[i].c_str(), &end);
+            if (!end || *end != '\0' || !std::isfinite(v)) return false;
+            ++i;
+            return true;
+        };
+        auto fail = [&](const std::string& why) {
+            engine::Log::Error(path + ":" + std::to_string(lineNo) + ": " + why);
+            return false;
+        };
+        Command c;
+        c.line = lineNo;
+        if (Lower(w[0]) == "at") {
+            ++i;
+            double t = 0;
+            if (!number(t) || t < 0) return fail("'at' needs a time in seconds");
+            cursor = std::max(cursor, t);
+            if (i >= w.size()) continue;
+        }
+        c.time = cursor;
+        const std::string verb = Lower(w[i++]);
+        double x = 0, y = 0, x2 = 0, y2 = 0;
+        if (verb == "wait") {
+            double s = 0;
+            if (!number(s) || s < 0) return fail("'wait' needs seconds");
+            cursor += s;
+            continue;
+        } else if (verb == "tap") {
+            if (!number(x) || !number(y)) return fail("'tap' needs x y");
+            c.kind = Command::Kind::Tap;
+            c.a = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (verb == "swipe") {
+            if (i >= w.size()) return fail("'swipe' needs a direction");
+            const std::string dir = Lower(w[i++]);
+            x = 375, y = 667;
+            if (i < w.size() && (!number(x) || !number(y))) return fail("'swipe' takes an optional x y");
+            double dx = 0, dy = 0;
+            if (dir == "up") dy = -220;
+            else if (dir == "down") dy = 220;
+            else if (dir == "left") dx = -220;
+            else if (dir == "right") dx = 220;
+            else return fail("'swipe' goes up, down, left or right");
+            c.kind = Command::Kind::Swipe;
+            c.a = {static_cast<float>(x), static_cast<float>(y)};
+            c.b = {static_cast<float>(x + dx), static_cast<float>(y + dy)};
+        } else if (verb == "drag") {
+            if (!number(x) || !number(y) || !number(x2) || !number(y2)) return fail("'drag' needs x1 y1 x2 y2");
+            double s = 0.3;
+            if (i < w.size() && (!number(s) || s <= 0)) return fail("'drag' takes optional seconds");
+            c.kind = Command::Kind::Drag;
+            c.a = {static_cast<float>(x), static_cast<float>(y)};
+            c.b = {static_cast<float>(x2), static_cast<float>(y2)};
+            c.duration = s;
+        } else if (verb == "key") {
+            if (i >= w.size()) return fail("'key' needs a key name");
+            auto key = KeyByName(w[i++]);
+            if (!key) return fail("unknown key");
+            c.kind = Command::Kind::Key;
+            c.key = *key;
+        } else if (verb == "back") {
+            c.kind = Command::Kind::Back;
+        } else if (verb == "focus") {
+            if (i >= w.size()) return fail("'focus' is 'focus lost' or 'focus gained'");
+            const std::string what = Lower(w[i++]);
+            if (what == "lost") c.kind = Command::Kind::FocusLost;
+            else if (what == "gained") c.kind = Command::Kind::FocusGained;
+            else return fail("'focus' is 'focus lost' or 'focus gained'");
+        } else if (verb == "screenshot") {
+            if (i >= w.size()) return fail("'screenshot' needs a file name");
+            c.kind = Command::Kind::Screenshot;
+            c.name = w[i++];
+            if (c.name.size() < 4 || Lower(c.name.substr(c.name.size() - 4)) != ".png") c.name += ".png";
+        } else if (verb == "quit" || verb == "end") {
+            c.kind = Command::Kind::Quit;
+        } else {
+            return fail("unknown command '" + verb + "'");
+        }
+        if (i != w.size()) return fail("unexpected words at the end");
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+// Plays a script on the game clock: each command runs once the clock has reached its time; a
+// touch or key spreads over the frames that follow.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<Command> commands) : m_commands(std::move(commands)) {}
+
+    bool finished() const { return m_next >= m_commands.size() && m_pending.empty(); }
+    bool quit() const { return m_quit; }
+
+    // Called between frames (or at the end of one): queues what is due for the next frame.
+    void Poll() {
+        const double now = engine::Time::unscaledTimeAsDouble();
+        // Pieces of earlier touches and keys.
+        for (auto it = m_pending.begin(); it != m_pending.end();) {
+            if (it->at <= now + 1e-9) {
+                it->run();
+                it = m_pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (m_next < m_commands.size() && m_commands[m_next].time <= now + 1e-9) {
+            Run(m_commands[m_next], now);
+            ++m_next;
+        }
+    }
+
+private:
+    struct Pending {
+        double at;
+        std::function<void()> run;
+    };
+
+    // Canvas units (750 wide, y from the top) to screen pixels (y from the bottom).
+    static engine::Vec2 ToScreen(engine::Vec2 p) {
+        const float w = static_cast<float>(engine::Application::screenWidth());
+        const float h = static_cast<float>(engine::Application::screenHeight());
+        const float s = w / 750.0f;
+        return {p.x * s, h - p.y * s};
+    }
+
+    void Later(double at, std::function<void()> fn) { m_pending.push_back({at, std::move(fn)}); }
+
+    void Stroke(const Command& c, double now) {
+        using engine::Input;
+        using engine::PointerPhase;
+        const engine::Vec2 a = ToScreen(c.a), b = ToScreen(c.b);
+        Input::InjectPointer(PointerPhase::Down, a);
+        const int steps = std::max(2, static_cast<int>(std::lround(c.duration * 60)));
+        for (int k = 1; k <= steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps);
+            const engine::Vec2 p = a + (b - a) * t;
+            Later(now + c.duration * t, [p] { Input::InjectPointer(PointerPhase::Move, p); });
+        }
+        Later(now + c.duration + 1.0 / 60.0, [b] { Input::InjectPointer(PointerPhase::Up, b); });
+    }
+
+    void Run(const Command& c, double now) {
+        using engine::Input;
+        using engine::PointerPhase;
+        switch (c.kind) {
+            case Command::Kind::Tap: {
+                const engine::Vec2 p = ToScreen(c.a);
+                Input::InjectPointer(PointerPhase::Down, p);
+                Later(now + 1.0 / 60.0, [p] { Input::InjectPointer(PointerPhase::Up, p); });
+                break;
+            }
+            case Command::Kind::Swipe:
+            case Command::Kind::Drag: Stroke(c, now); break;
+            case Command::Kind::Key:
+            case Command::Kind::Back: {
+                const engine::KeyCode key = c.kind == Command::Kind::Back ? engine::KeyCode::Escape : c.key;
+                Input::InjectKey(key, true);
+                Later(now + 1.0 / 60.0, [key] { Input::InjectKey(key, false); });
+                break;
+            }
+            case Command::Kind::FocusLost: engine::Player::InjectFocus(false); break;
+            case Command::Kind::FocusGained: engine::Player::InjectFocus(true); break;
+            case Command::Kind::Screenshot:
+                if (!engine::Renderer::CaptureToPNG(c.name)) engine::Log::Error("could not write " + c.name);
+                else engine::Log::Info("screenshot " + c.name);
+                break;
+            case Command::Kind::Quit: m_quit = true; break;
+        }
+    }
+
+    std::vector<Command> m_commands;
+    size_t m_next = 0;
+    std::vector<Pending> m_pending;
+    bool m_quit = false;
 };
 
 }  // namespace
@@ -120,6 +310,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::SetConsole(true, o.verbose);
+    std::unique_ptr<ScriptPlayer> script;
+    if (!o.script.empty()) {
+        std::vector<Command> commands;
+        if (!ReadScript(o.script, commands)) return 2;
+        script = std::make_unique<ScriptPlayer>(std::move(commands));
+    }
+
     engine::Application::SetTargetFrameRate(60);
     if (o.headless) {
         engine::Player::SetClock(std::make_unique<engine::SimulatedClock>(1.0 / 60.0));
@@ -130,22 +327,38 @@ int main(int argc, char** argv) {
         engine::Audio::Init(engine::Audio::Mode::Sdl);
     }
 
-    engine::SceneManager::Register("Demo", [](engine::Scene&) {
-        BoardScene::Build();
-        engine::GameObject::Create("DemoLoader")->AddComponent<DemoLoader>();
-    });
-    engine::SceneManager::LoadScene("Demo");
+    RegisterAllScenes();
+    engine::SceneManager::LoadScene(scenes::kSplash);
 
     int status = 0;
     if (o.headless) {
-        engine::Player::RunFrames(o.frames);
+        // A script runs to its end (and at least --frames when given); without one, --frames.
+        const int minimum = script && !o.framesGiven ? 1 : o.frames;
+        for (int frame = 0;; ++frame) {
+            if (script) {
+                script->Poll();
+                if (script->quit()) break;
+            }
+            const bool scriptDone = !script || script->finished();
+            if (frame >= minimum && scriptDone) break;
+            engine::Player::Step();
+        }
         if (!o.screenshot.empty() && !engine::Renderer::CaptureToPNG(o.screenshot)) {
             std::fprintf(stderr, "could not write %s\n", o.screenshot.c_str());
             status = 1;
         }
         engine::Player::NotifyQuit();
     } else {
+        int hook = 0;
+        if (script) {
+            ScriptPlayer* player = script.get();
+            hook = engine::Player::AddHook(engine::FramePhase::EndOfFrame, [player] {
+                player->Poll();
+                if (player->quit()) engine::Application::Quit();
+            });
+        }
         engine::Player::Run();
+        if (hook) engine::Player::RemoveHook(hook);
     }
     engine::Player::Reset();
     engine::Audio::Shutdown();
