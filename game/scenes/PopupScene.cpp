@@ -476,10 +476,8 @@ std::shared_ptr<AnimationClip> SwipeClip(const std::string& state, const std::st
 void BuildTutorial(GameObject& root) {
     Root(root, "PopupTutorial");
     // The player swipes through it: nothing here takes a touch.
-    // A hair off the right angle: the software renderer draws a quad turned by exactly 90
-    // degrees the wrong way round.
-    SwipeStep(root.transform(), "Swipe1", "Swipe up!", 90.05f);
-    SwipeStep(root.transform(), "Swipe2", "Now swipe down!", -90.05f);
+    SwipeStep(root.transform(), "Swipe1", "Swipe up!", 90);
+    SwipeStep(root.transform(), "Swipe2", "Now swipe down!", -90);
     auto controller = std::make_shared<AnimatorController>("Tutorial");
     controller->AddState("Tutorial - 1", SwipeClip("Tutorial - 1", "Swipe1", 60));
     controller->AddState("Tutorial - Empty", SwipeClip("Tutorial - Empty", "", 0));

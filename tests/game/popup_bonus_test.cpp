@@ -22,11 +22,12 @@ protected:
 };
 
 TEST_F(Bonus, DailyBonusIsDueOnAFreshStoreAndAgainOnlyADayAfterItsClaim) {
-    Build();
+    Static::s_dailyBonusTime = "0";  // as a fresh store leaves it
     ASSERT_TRUE(Static::IsDailyBonusDue());
     Static::s_hintCount = 3;
-    bool ladder = false;
-    popups->ShowBonus(BonusType::DailyBonus, 5, [&] { ladder = true; });
+    // The hub's first frame opens the daily bonus of 5.
+    Build();
+    ASSERT_TRUE(Open(popups->m_popupBonus));
     world->Frames(1);
     EXPECT_EQ(TextOf(BonusPopup()->m_textRewardCount), "x5");
 
@@ -39,10 +40,11 @@ TEST_F(Bonus, DailyBonusIsDueOnAFreshStoreAndAgainOnlyADayAfterItsClaim) {
     EXPECT_EQ(TextOf(Fishes()->m_textFishCount), "3");
     world->Seconds(2.0);
     EXPECT_EQ(Static::s_hintCount, 3);
-    EXPECT_FALSE(ladder);
+    EXPECT_FALSE(Open(popups->m_popupAdWatchBonus));
     world->Seconds(0.25);
     EXPECT_EQ(Static::s_hintCount, 8);
-    EXPECT_TRUE(ladder);
+    // Then the watched-ad ladder follows.
+    EXPECT_TRUE(Open(popups->m_popupAdWatchBonus));
 
     // The claim and the hints are in the saved record.
     Static::s_hintCount = 0;
@@ -134,7 +136,7 @@ TEST_F(Bonus, TheBackKeyClaimsTheBonusAndCannotCutTheCountUpShort) {
     Back();
     // The claim popup's only way out is the claim: the back key pays.
     ASSERT_TRUE(Open(popups->m_popupGetFishes));
-    EXPECT_NE(Static::s_dailyBonusTime, "0");
+    EXPECT_EQ(Static::s_dailyBonusTime, std::to_string(Static::NowTime() + 86400));
     for (int i = 0; i < 4; ++i) {
         Back();
         world->Seconds(0.3);

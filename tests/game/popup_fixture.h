@@ -59,6 +59,8 @@ protected:
         engine::Random::InitState(7);
         Static::SetUtcClock([this] { return now; });
         GameData::Instance()->SetIsFirstTime(false);
+        // Claimed for today, so the hub's first frame opens no bonus unless a test clears it.
+        Static::s_dailyBonusTime = std::to_string(Static::NowTime() + 3600);
     }
     void TearDown() override {
         Static::SetUtcClock({});

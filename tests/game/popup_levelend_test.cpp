@@ -25,6 +25,8 @@ protected:
 
     void SetUp() override {
         BoardWorld::SetUp();
+        // Claimed for today: the hub's first frame opens no bonus over the board.
+        Static::s_dailyBonusTime = std::to_string(Static::NowTime() + 3600);
         Static::s_gameMode = GameMode::Normal;
         Static::s_selectedChapter = 1;
         Static::s_selectdLevel = 7;

@@ -32,6 +32,8 @@ protected:
 
     void SetUp() override {
         BoardWorld::SetUp();
+        // Claimed for today: the hub's first frame opens no bonus over the board.
+        Static::s_dailyBonusTime = std::to_string(Static::NowTime() + 3600);
         ASSERT_TRUE(Renderer::Init(Renderer::Mode::Headless, 750, 1334));
         engine::Sprites::RefreshForScreen();
     }
