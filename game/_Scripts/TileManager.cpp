@@ -998,7 +998,38 @@ void TileManager::SetStartEndPoint() {
         end->gameObject()->SetActive(true);
         MoveMarker(end, goal);
     }
-    if (m_isMakeGift) SetGiftPoint();
+    if (m_isMakeGift) PlaceGift(start, goal);
+}
+
+void TileManager::PlaceGift(Tile* start, Tile* goal) {
+    // What SetGiftPoint finds once every type but the start's and the goal's has been cleared:
+    // the cells other than those two, in board order. Counted instead of collected, so that the
+    // cells themselves are not visited again.
+    const TileRows& rows = *m_tiles;
+    size_t cells = 0;
+    for (const TileRow& row : rows) cells += row.size();
+    if (cells <= 2) return;
+    const auto count = static_cast<int32_t>(std::min<size_t>(cells - 2, INT32_MAX));
+    size_t k = static_cast<size_t>(Random::Range(0, count));
+    Tile* gift = nullptr;
+    for (const TileRow& row : rows) {
+        for (const auto& t : row) {
+            Tile* tile = t.get();
+            if (!tile || tile == start || tile == goal) continue;
+            if (k == 0) {
+                gift = tile;
+                break;
+            }
+            --k;
+        }
+        if (gift) break;
+    }
+    if (!gift) return;
+    gift->m_tileType = TileType::Gift;
+    if (Transform* marker = m_gift.get()) {
+        marker->gameObject()->SetActive(true);
+        MoveMarker(marker, gift);
+    }
 }
 
 void TileManager::SetGiftPoint() {

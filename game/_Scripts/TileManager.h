@@ -156,6 +156,8 @@ private:
     };
     bool PickWall(const engine::GestureEvent& gesture, PickedWall& out) const;
     void PlaceMarkerByTouch(engine::Transform* marker, Tile* cell, TileType type);
+    // SetGiftPoint for a board whose only marked cells are `start` and `goal`.
+    void PlaceGift(Tile* start, Tile* goal);
     template <class Json>
     void LoadTileDataImpl(Tile* tile, const Json& json);
     // Takes pool object `index` for cell (column c, row r) of a row of `rowLength` cells on a

@@ -5,6 +5,7 @@
 
 #include "Quillvane/QVAutoLoader.h"
 #include "_Scripts/GameManager.h"
+#include "_Scripts/Tile.h"
 #include "_Scripts/TileManager.h"
 #include "_Scripts/_ForEditor/CanvasMain.h"
 #include "_Scripts/_ForEditor/LoadList.h"
@@ -104,10 +105,12 @@ Toggle* MakeToggle(const std::string& name, Transform* parent, const std::string
     return toggle;
 }
 
-// The board's cell, with its floor a touch target so that the brush can place markers on it.
+// The board's cell, with its floor a touch target so that the brush can place markers on it, and
+// solid walls: in the editor the wall images are what shows the maze being drawn.
 void BuildEditorTile(GameObject& root) {
     if (Prefab* cell = Resources::Load<Prefab>(BoardPrefabs::kTile); cell && cell->builder()) cell->builder()(root);
     if (auto* floor = root.GetComponent<Image>()) floor->raycastTarget = true;
+    if (auto* tile = root.GetComponent<Tile>()) tile->m_wallColor = kInk;
 }
 
 void BuildRow(GameObject& root) {
@@ -268,12 +271,12 @@ EditorSceneObjects EditorScene::Build() {
     const Vec2 topAnchor{0.5f, 1};
     main->m_btnPrev = MakeButton("BtnPrev", top->transform(), "button_orange", "<", topAnchor, {90, 80}, {-300, -55}, {});
     main->m_btnNext = MakeButton("BtnNext", top->transform(), "button_orange", ">", topAnchor, {90, 80}, {300, -55}, {});
-    main->m_textBoardSize = MakeText("TextBoardSize", top->transform(), "Horizontal 5", 40);
-    Place(main->m_textBoardSize->gameObject(), topAnchor, {300, 70}, {-90, -55});
-    Text* stored = MakeText("TextStored", top->transform(), "Stored", 28, TextAnchor::MiddleRight);
-    Place(stored->gameObject(), topAnchor, {120, 60}, {105, -55});
-    main->m_textMapCount = MakeText("TextMapCount", top->transform(), "000", 40, TextAnchor::MiddleLeft);
-    Place(main->m_textMapCount->gameObject(), topAnchor, {100, 70}, {225, -55});
+    main->m_textBoardSize = MakeText("TextBoardSize", top->transform(), "Horizontal 5", 34);
+    Place(main->m_textBoardSize->gameObject(), topAnchor, {290, 70}, {-105, -55});
+    Text* stored = MakeText("TextStored", top->transform(), "Stored", 24, TextAnchor::MiddleRight);
+    Place(stored->gameObject(), topAnchor, {100, 60}, {105, -55});
+    main->m_textMapCount = MakeText("TextMapCount", top->transform(), "000", 34, TextAnchor::MiddleLeft);
+    Place(main->m_textMapCount->gameObject(), topAnchor, {90, 70}, {205, -55});
     struct Brush {
         const char* name;
         const char* label;

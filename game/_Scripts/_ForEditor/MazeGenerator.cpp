@@ -59,12 +59,13 @@ void MazeGenerator::Snapshot(bool colour) {
             cell.tile = t.get();
             if (cell.tile && colour) cell.tile->SetOriginColor();
             if (!cell.tile) {
-                cell = {nullptr, -1, -1, 0xF, true};  // a lost cell is never entered
+                cell = {nullptr, -1, -1, 0xF, 0, true};  // a lost cell is never entered
                 continue;
             }
             cell.column = static_cast<int16_t>(cell.tile->Column());
             cell.row = static_cast<int16_t>(cell.tile->Row());
             cell.walls = 0;
+            cell.opened = 0;
             for (size_t s = 0; s < 4; ++s)
                 if (cell.tile->m_isWall[s]) cell.walls |= static_cast<uint8_t>(1u << s);
             cell.checked = cell.tile->m_isChecked;
@@ -105,7 +106,6 @@ void MazeGenerator::Generate() {
 void MazeGenerator::Carve() {
     // The path as cell numbers; the Ref stack is filled from it at the end.
     m_stack.clear();
-    m_opened.clear();
     auto indexOf = [&](const Tile* tile) -> int {
         if (!tile) return -1;
         const int at = CellAt(tile->Column(), tile->Row());
@@ -136,21 +136,25 @@ void MazeGenerator::Carve() {
         const int next = cells[static_cast<size_t>(k)];
         const int side = sides[static_cast<size_t>(k)];
         const int back = m_reversDirIndex[static_cast<size_t>(side)];
+        Cell& to = m_cells[static_cast<size_t>(next)];
         cell.walls &= static_cast<uint8_t>(~(1u << side));
-        m_cells[static_cast<size_t>(next)].walls &= static_cast<uint8_t>(~(1u << back));
-        m_opened.push_back({current, side});
-        m_opened.push_back({next, back});
+        cell.opened |= static_cast<uint8_t>(1u << side);
+        to.walls &= static_cast<uint8_t>(~(1u << back));
+        to.opened |= static_cast<uint8_t>(1u << back);
         current = next;
         m_stack.push_back(current);
     }
     m_currentTile = current >= 0 ? Ref<Tile>(m_cells[static_cast<size_t>(current)].tile) : Ref<Tile>();
 
-    // Back onto the cells: the visited marks, and the opened walls through the cells' setter
-    // (wall image and flag change, no line segment is queued while carving).
-    for (const Cell& c : m_cells)
-        if (c.tile && c.checked) c.tile->m_isChecked = true;
-    for (const auto& [at, side] : m_opened)
-        if (Tile* tile = m_cells[static_cast<size_t>(at)].tile) tile->SetWall(side, false, true);
+    // Back onto the cells, in board order (the order the pool made them, so memory is walked
+    // forwards): the visited marks, and the opened walls through the cells' setter (wall image and
+    // flag change, no line segment is queued while carving).
+    for (const Cell& c : m_cells) {
+        if (!c.tile) continue;
+        if (c.checked) c.tile->m_isChecked = true;
+        for (int s = 0; s < 4; ++s)
+            if (c.opened & (1u << s)) c.tile->SetWall(s, false, true);
+    }
 }
 
 void MazeGenerator::QueueStandingWalls() {

@@ -48,7 +48,8 @@ private:
     struct Cell {
         Tile* tile;
         int16_t column, row;
-        uint8_t walls;  // bit s: side s standing
+        uint8_t walls;   // bit s: side s standing
+        uint8_t opened;  // bit s: side s opened by this carve
         bool checked;
     };
     // Copies the board; with `colour`, gives every cell its base colour on the way.
@@ -60,7 +61,6 @@ private:
     std::vector<Cell> m_cells;
     std::vector<size_t> m_rowStart;
     std::vector<int> m_stack;
-    std::vector<std::array<int, 2>> m_opened;  // (cell, side) of every wall the carve removed
     // The carve's own stream, seeded from the game's at creation: a seeded game carves the same
     // mazes, and the carve does not queue on the shared stream's lock at every step.
     engine::RandomSource m_random{1};
