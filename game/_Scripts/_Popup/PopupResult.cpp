@@ -43,20 +43,6 @@ void HideIfSet(const Ref<GameObject>& go, bool active) {
     if (GameObject* g = go.get()) g->SetActive(active);
 }
 
-// The hub's back buttons and level caption, reached only once the hub carries them (its screens
-// are being built up alongside).
-template <class Hub>
-void ShowListBackButton(Hub* hub) {
-    if constexpr (requires { hub->m_btnBackToLevel; hub->m_btnBackToChapter; }) {
-        HideIfSet(hub->m_btnBackToLevel, false);
-        HideIfSet(hub->m_btnBackToChapter, true);
-    }
-}
-template <class Hub>
-void CaptionLevel(Hub* hub, int level) {
-    if constexpr (requires { hub->m_textLevel; })
-        if (Text* caption = hub->m_textLevel.get()) caption->SetText(Format("Lv.{0}", level));
-}
 }  // namespace
 
 std::string PopupResult::AchievementFor(GameMode mode, int chapter, int level) {
@@ -156,7 +142,10 @@ void PopupResult::CheckAchievement() {
 void PopupResult::BackToList(GameObject* holderObject) {
     ObjectController* hub = ObjectController::Instance();
     const bool hadHub = hub != nullptr;
-    if (hub) ShowListBackButton(hub);
+    if (hub) {
+        HideIfSet(hub->m_btnBackToLevel, false);
+        HideIfSet(hub->m_btnBackToChapter, true);
+    }
     TileManager* board = TileManager::Instance();
     if (!board) return;
     Ref<GameObject> holder(holderObject);
@@ -194,7 +183,8 @@ void PopupResult::OnNext() {
     Ref<GameObject> holder(gameObject()->parent());
     board->OnSwitch(2, [holder, map = std::move(map)] {
         Static::s_selectdLevel += 1;
-        if (ObjectController* hub = ObjectController::Instance()) CaptionLevel(hub, Static::s_selectdLevel);
+        if (ObjectController* hub = ObjectController::Instance())
+            if (Text* caption = hub->m_textLevel.get()) caption->SetText(Format("Lv.{0}", Static::s_selectdLevel));
         if (TileManager* tm = TileManager::Instance()) tm->LoadGameMap(map);
         if (GameObject* h = holder.get()) h->SetActive(false);
     });
