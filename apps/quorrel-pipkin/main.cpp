@@ -7,12 +7,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "_Scripts/ObjectController.h"
+#include "_Scripts/Static.h"
+#include "_Scripts/TileManager.h"
+#include "_Scripts/_Utils/Switch.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -20,7 +27,11 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/Format.h"
+#include "engine/ui/Text.h"
+#include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -76,19 +87,30 @@ bool Parse(int argc, char** argv, Options& o) {
 
 // One line of a script, due at `time` seconds of the game clock.
 struct Command {
-    enum class Kind { Tap, Swipe, Drag, Key, Back, FocusLost, FocusGained, Screenshot, Quit };
+    enum class Kind { Tap, Swipe, Drag, Key, Back, FocusLost, FocusGained, Screenshot, Quit, Progress, Open };
     Kind kind = Kind::Tap;
     double time = 0;
     engine::Vec2 a, b;       // canvas points (x from the left, y from the top) for taps and drags
     double duration = 0.12;  // of a swipe or drag
     engine::KeyCode key = engine::KeyCode::None;
-    std::string name;        // screenshot file
+    std::string name;        // screenshot file; the map of "open"
+    GameMode mode = GameMode::Normal;  // "progress" and "open"
+    int chapter = 0, level = 0;
     int line = 0;
 };
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+std::optional<GameMode> ModeByName(const std::string& name) {
+    const std::string n = Lower(name);
+    if (n == "normal") return GameMode::Normal;
+    if (n == "dark") return GameMode::DarkMode;
+    if (n == "time") return GameMode::Time;
+    if (n == "xmas" || n == "christmas") return GameMode::Christmas;
+    return std::nullopt;
 }
 
 std::optional<engine::KeyCode> KeyByName(const std::string& name) {
@@ -200,6 +222,20 @@ bool ReadScript(const std::string& path, std::vector<Command>& out) {
             if (c.name.size() < 4 || Lower(c.name.substr(c.name.size() - 4)) != ".png") c.name += ".png";
         } else if (verb == "quit" || verb == "end") {
             c.kind = Command::Kind::Quit;
+        } else if (verb == "progress" || verb == "open") {
+            // Developer commands: preset the progress of a chapter, or open a level (optionally
+            // on another mode's map) from the level list.
+            if (i >= w.size()) return fail("'" + verb + "' needs a mode");
+            auto mode = ModeByName(w[i++]);
+            double chapter = 0, level = 0;
+            if (!mode || !number(chapter) || !number(level)) return fail("'" + verb + "' needs mode chapter level");
+            if (chapter < 1 || chapter > 5 || level < 0 || level > 500) return fail("chapter 1..5, level 0..500");
+            c.kind = verb == "progress" ? Command::Kind::Progress : Command::Kind::Open;
+            c.mode = *mode;
+            c.chapter = static_cast<int>(chapter) - 1;
+            c.level = static_cast<int>(level);
+            if (c.kind == Command::Kind::Open && i < w.size()) c.name = w[i++];
+            if (c.kind == Command::Kind::Open && c.level < 1) return fail("'open' needs a level from 1");
         } else {
             return fail("unknown command '" + verb + "'");
         }
@@ -292,7 +328,57 @@ private:
                 else engine::Log::Info("screenshot " + c.name);
                 break;
             case Command::Kind::Quit: m_quit = true; break;
+            case Command::Kind::Progress: SetProgress(c); break;
+            case Command::Kind::Open: Open(c); break;
         }
+    }
+
+    static void SetProgress(const Command& c) {
+        const size_t chapter = static_cast<size_t>(c.chapter);
+        const int32_t last = std::min(c.level, c.mode == GameMode::Christmas ? 500 : 100);
+        switch (c.mode) {
+            case GameMode::Normal: Static::s_mode1LastLevel[chapter] = last; break;
+            case GameMode::DarkMode: Static::s_mode2LastLevel[chapter] = last; break;
+            case GameMode::Time: Static::s_mode3LastLevel[chapter] = last; break;
+            case GameMode::Christmas: Static::s_mode4LastLevel = last; break;
+        }
+        Static::SaveUserData();
+    }
+
+    // As a level cell does it, from the level list, with the map named or the level's own.
+    static void Open(const Command& c) {
+        const GameSceneObjects& g = GameScene::Last();
+        engine::GameObject* list = g.screens[2].get();
+        Switch* switcher = g.switcher.get();
+        if (!list || !list->activeSelf() || !switcher) {
+            engine::Log::Error("script line " + std::to_string(c.line) + ": 'open' works from the level list");
+            return;
+        }
+        std::string name = c.name;
+        if (name.empty()) {
+            const int index = c.mode == GameMode::Christmas ? c.level - 1 : c.chapter * 100 + c.level - 1;
+            const char* prefix[4] = {"Maps/N_", "Maps/D_", "Maps/T_", "Maps/X_"};
+            name = prefix[static_cast<int>(c.mode)] + engine::Format("{0:00000}", index);
+        }
+        const std::optional<std::string> map = engine::Resources::LoadText(name);
+        if (!map || map->empty()) {
+            engine::Log::Error("script line " + std::to_string(c.line) + ": no map " + name);
+            return;
+        }
+        Static::s_gameMode = c.mode;
+        Static::s_selectedChapter = c.chapter;
+        const int level = c.level;
+        const std::string text = *map;
+        switcher->OnSwitch(2, [level, text] {
+            if (ObjectController* hub = ObjectController::Instance()) {
+                if (engine::GameObject* b = hub->m_btnBackToLevel.get()) b->SetActive(true);
+                if (engine::GameObject* b = hub->m_btnBackToChapter.get()) b->SetActive(false);
+                if (engine::GameObject* bg = hub->m_mainTextLevelBg.get()) bg->SetActive(true);
+                if (engine::Text* caption = hub->m_textLevel.get()) caption->SetText(engine::Format("Lv.{0}", level));
+            }
+            Static::s_selectdLevel = level;
+            if (TileManager* board = TileManager::Instance()) board->LoadGameMap(nlohmann::json::parse(text, nullptr, false));
+        });
     }
 
     std::vector<Command> m_commands;

@@ -291,14 +291,22 @@ std::shared_ptr<AnimationClip> SwitchClip() {
     return clip;
 }
 
-// The title's curtain: a cover lifts off the title at the start of the scene.
+// The title's curtain: a cover lifts off the title at the start of the scene, then a sparkle
+// greets the emblem.
 std::shared_ptr<AnimationClip> IntroClip() {
-    auto clip = std::make_shared<AnimationClip>("Intro", 1.1f, false);
-    clip->AddTrack("", AnimProperty::Alpha).Key(0, 1.0f).Key(0.45f, 1.0f).Key(1.1f, 0.0f, KeyEase::EaseIn);
+    auto clip = std::make_shared<AnimationClip>("Intro", 2.0f, false);
+    clip->AddTrack("", AnimProperty::Alpha).Key(0, 1.0f).Key(0.4f, 1.0f).Key(0.95f, 0.0f, KeyEase::EaseIn);
     clip->AddTrack("Face", AnimProperty::LocalScale)
         .Key(0, Vec2{1, 1})
-        .Key(0.35f, Vec2{1.15f, 1.15f}, KeyEase::EaseOut)
-        .Key(0.8f, Vec2{0, 0}, KeyEase::EaseIn);
+        .Key(0.3f, Vec2{1.15f, 1.15f}, KeyEase::EaseOut)
+        .Key(0.7f, Vec2{0, 0}, KeyEase::EaseIn);
+    clip->AddTrack("Sparkle", AnimProperty::LocalScale)
+        .Key(0, Vec2{0, 0})
+        .Key(0.8f, Vec2{0, 0})
+        .Key(1.25f, Vec2{1.2f, 1.2f}, KeyEase::OutBack)
+        .Key(2.0f, Vec2{1.4f, 1.4f});
+    clip->AddTrack("Sparkle", AnimProperty::Alpha).Key(0, 0.0f).Key(0.8f, 0.0f).Key(1.1f, 1.0f).Key(2.0f, 0.0f);
+    clip->AddTrack("Sparkle", AnimProperty::LocalRotation).Key(0.8f, 0.0f).Key(2.0f, 40.0f);
     return clip;
 }
 
@@ -348,6 +356,8 @@ public:
     Ref<Image> corner;                       // the hub's guard corner, whose sprite the others copy
     std::vector<Ref<Image>> otherCorners;
     std::vector<Ref<RectTransform>> thick;   // the guard bars, sized by the cell size
+    // The hills above and below the board, kept clear of it behind the fences.
+    std::vector<Ref<RectTransform>> topHills, bottomHills;
 
     void LateUpdate() override { Fit(); }
     void Fit() {
@@ -367,6 +377,14 @@ public:
         rt->SetPivot({0, 0});
         rt->SetAnchoredPosition({a.x / s, a.y / s});
         rt->SetSizeDelta({(b.x - a.x) / s, (b.y - a.y) / s});
+        const float canvasHeight = static_cast<float>(Application::screenHeight()) / s;
+        const float boardTop = b.y / s, boardBottom = a.y / s;
+        for (const auto& r : topHills)
+            if (RectTransform* hill = r.get())
+                hill->SetAnchoredPosition({hill->anchoredPosition().x, boardTop - canvasHeight + 30 + hill->sizeDelta().y / 2});
+        for (const auto& r : bottomHills)
+            if (RectTransform* hill = r.get())
+                hill->SetAnchoredPosition({hill->anchoredPosition().x, boardBottom - 30 - hill->sizeDelta().y / 2});
         // Bars a third of a cell thick, within reason, so a wide board keeps its outer cells.
         const float cell = (b.x - a.x) / s / w;
         const float t = std::clamp(cell * 0.3f, 7.0f, 20.0f);
@@ -494,6 +512,8 @@ void BuildTitle(Build& b, Transform* root) {
     // The curtain that lifts off at the scene's start.
     Image* curtain = FillPic("Intro", t, "transition_cover");
     Pic("Face", curtain->transform(), "cat_face_0", {0.5f, 0.5f}, {0, 0}, {280, 280});
+    Image* sparkle = Pic("Sparkle", curtain->transform(), "coin_burst", {0.5f, 1}, {0, -330}, {420, 420});
+    sparkle->transform()->SetLocalScale({0, 0, 1});
     // The title takes taps through the lifting curtain.
     curtain->raycastTarget = false;
     auto* anim = curtain->gameObject()->AddComponent<Animator>();
@@ -699,11 +719,7 @@ void BuildLevelList(Build& b, Transform* root) {
     }
 
     // The scroll view with its recycling list.
-    // The list rises with the banner when one shows.
-    GameObject* liftGo = GameObject::CreateUI("ListLift", t);
-    Fill(liftGo);
-    b.hub->m_moveBottom.push_back(liftGo->rectTransform());
-    GameObject* viewGo = GameObject::CreateUI("Scroll View", liftGo->transform());
+    GameObject* viewGo = GameObject::CreateUI("Scroll View", t);
     Fill(viewGo, 0, 30, 0, 265);
     viewGo->AddComponent<RectMask2D>();
     auto* hit = viewGo->AddComponent<Image>();
@@ -735,7 +751,8 @@ void BuildLevelList(Build& b, Transform* root) {
     adapter->m_params.content = content;
     adapter->m_params.contentSpacing = 8;
     adapter->m_params.contentPadding.top = 16;
-    adapter->m_params.contentPadding.bottom = 60;
+    // Room at the end for the banner over the list's last row.
+    adapter->m_params.contentPadding.bottom = 140;
     adapter->m_params.rowTemplate = rowPrefab;
     if (templateGo) adapter->m_params.m_itemTemplate = templateGo->rectTransform();
     b.hub->m_levelListAdapter = adapter;
@@ -757,11 +774,7 @@ void BuildGame(Build& b, Transform* root) {
     Image* top = Pic("TopBG", t, "", {0.5f, 1}, {0, 0}, {0, 0});
     Band(top->gameObject(), 1, -110, 220);
     hub->m_topBG = top;
-    // The bottom scenery rises with the banner when one shows.
-    GameObject* bottomGo = GameObject::CreateUI("Bottom", t);
-    Fill(bottomGo);
-    hub->m_moveBottom.push_back(bottomGo->rectTransform());
-    Transform* bottom = bottomGo->transform();
+    Transform* bottom = t;
     Image* bottomBg = Pic("BottomBG", bottom, "", {0.5f, 0}, {0, 0}, {0, 0});
     Band(bottomBg->gameObject(), 0, 110, 220);
     hub->m_bottomBG = bottomBg;
@@ -823,6 +836,8 @@ void BuildGame(Build& b, Transform* root) {
     }
     fitter->canvas = canvas;
     fitter->frame = frameGo->rectTransform();
+    fitter->topHills = {hub->m_hillT_L->rectTransform(), hub->m_hillT_R->rectTransform()};
+    fitter->bottomHills = {hub->m_hillB_L->rectTransform(), hub->m_hillB_R->rectTransform()};
 
     // The top bar's hint button with its count.
     Ref<ObjectController> hubRef = b.hubRef;
@@ -847,11 +862,16 @@ void BuildGame(Build& b, Transform* root) {
         tm->m_switcher = b.switcher;
         // The wall lines wear the theme's texture in its own colours.
         tm->m_lineColor = kWhite;
-        // The Time clock sits under the board on a pill of its own, clear of the top bar.
+        // The Time clock sits under the board on a pill of its own, in the bottom piece that
+        // rises above the banner.
+        GameObject* lift = GameObject::CreateUI("BottomHud", t);
+        Fill(lift);
+        hub->m_moveBottom.push_back(lift->rectTransform());
         if (GameObject* clock = tm->m_timer.get())
             if (RectTransform* rt = clock->rectTransform()) {
+                clock->SetParent(lift, false);
                 rt->SetAnchors({0.5f, 0}, {0.5f, 0});
-                rt->SetAnchoredPosition({-95, 100});
+                rt->SetAnchoredPosition({-95, 66});
                 rt->SetSizeDelta({86, 86});
                 Image* pill = Sliced("ClockPill", clock->transform(), "panel_light", {0.5f, 0.5f}, {95, 0}, {300, 92});
                 Shadowed(pill, kShade, {0, -4});

@@ -125,7 +125,7 @@ TEST_F(Switching, ThemesDressTheSceneryAndSkipMissingPieces) {
 
 TEST_F(Switching, BannerLayoutLiftsTheBottomByTheBannerHeight) {
     ObjectController* h = hub();
-    ASSERT_EQ(h->m_moveBottom.size(), 2u);
+    ASSERT_EQ(h->m_moveBottom.size(), 1u);
     auto setAll = [&](engine::Vec2 at) {
         for (const auto& item : h->m_moveBottom) item->SetAnchoredPosition(at);
     };
