@@ -355,5 +355,6 @@ EditorSceneObjects EditorScene::Build() {
 }
 
 void RegisterEditorScene() {
+    if (SceneManager::IsRegistered("Editor")) return;
     SceneManager::Register("Editor", [](Scene&) { EditorScene::Build(); });
 }

@@ -36,6 +36,6 @@ public:
     static EditorSceneObjects Build();
 };
 
-// Registers the scene "Editor" with the scene manager (the game's level list reaches it through
-// CanvasLevel.OnGoToEditor).
+// Registers the scene "Editor" with the scene manager, once per run (the game reaches it through
+// CanvasLevel.OnGoToEditor, the editor goes back with CanvasMain.OnGoToHome).
 void RegisterEditorScene();
