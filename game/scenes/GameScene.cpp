@@ -60,6 +60,7 @@ const Color kDeepBrown = Color::FromRGB(0x3E2418);
 const Color kCream = Color::FromRGB(0xFFF6E0);
 const Color kWhite = Color::White();
 const Color kShade{0.24f, 0.14f, 0.09f, 0.55f};
+const Color kCoverOrange = Color::FromRGB(0xFFA543);
 
 // Canvas sorting: the screens, the shared frame over the list and the game, the popups, then the
 // transition over everything.
@@ -87,6 +88,7 @@ Ref<Sprite> Art(const std::string& name) { return Sprites::Load(name); }
 class ArtQueue : public Behaviour {
 public:
     Ref<GameObject> title;
+    Ref<Switch> switcher;
     std::vector<std::pair<Ref<Image>, std::string>> images;
     std::vector<std::function<void()>> jobs;
     size_t nextImage = 0, nextJob = 0;
@@ -113,7 +115,8 @@ public:
     void LateUpdate() override {
         if (done()) return;
         GameObject* t = title.get();
-        if (!t || !t->activeInHierarchy()) {
+        Switch* sw = switcher.get();
+        if (!t || !t->activeInHierarchy() || (sw && sw->m_isSwitching)) {
             Finish();
             return;
         }
@@ -510,7 +513,8 @@ void BuildTitle(Build& b, Transform* root) {
     b.hub->m_textTitleHintCount = FishCounter(t, {1, 1}, {-115, -75});
 
     // The curtain that lifts off at the scene's start.
-    Image* curtain = FillPic("Intro", t, "transition_cover");
+    // The transition's orange, as a plain colour: the title needs no more art to show.
+    Image* curtain = FillPic("Intro", t, "", kCoverOrange);
     Pic("Face", curtain->transform(), "cat_face_0", {0.5f, 0.5f}, {0, 0}, {280, 280});
     Image* sparkle = Pic("Sparkle", curtain->transform(), "coin_burst", {0.5f, 1}, {0, -330}, {420, 420});
     sparkle->transform()->SetLocalScale({0, 0, 1});
@@ -1042,9 +1046,10 @@ GameSceneObjects GameScene::Build() {
     BuildChapter(b, screens);
     BuildLevelList(b, screens);
     BuildGame(b, screens);
-    g_deferArt = nullptr;
-    BuildFrame(b, screensGo->transform());
     BuildSwitch(b, screensGo->transform());
+    g_deferArt = nullptr;
+    queue->switcher = b.switcher;
+    BuildFrame(b, screensGo->transform());
 
     // The first chapter's theme now, the scene opens dressed in it; the others with the art queue.
     ObjectController* hub = b.hub;
@@ -1076,7 +1081,11 @@ GameSceneObjects GameScene::Build() {
     hub->m_bannerBoarder = Art("theme_0_banner_border");
     hub->m_locker = Art("theme_0_locker");
     if (Sprite* line = Art("theme_0_line").get()) hub->m_lineTexture = line->texture();
-    for (const char* face : {"cat_face_0", "cat_face_1", "cat_face_2"}) hub->m_pipkinFaces.push_back(Art(face));
+    hub->m_pipkinFaces.push_back(Art("cat_face_0"));
+    queue->jobs.push_back([hubRef = Ref<ObjectController>(hub)] {
+        if (ObjectController* h = hubRef.get())
+            for (const char* face : {"cat_face_1", "cat_face_2"}) h->m_pipkinFaces.push_back(Art(face));
+    });
     for (const char* mark : {"complete_0", "complete_1", "complete_2"}) hub->m_completeSprites.push_back(Art(mark));
     hub->m_facebookAppUrl = "fb://page/000000000000000";
     hub->m_facebookPageUrl = "https://social.example.com/quillvane";
