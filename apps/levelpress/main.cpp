@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "_Scripts/GameManager.h"
 #include "_Scripts/TileManager.h"
@@ -123,14 +124,16 @@ private:
     // Runs frames until every request of the editor screen has its answer.
     bool Settle() {
         const auto limit = Clock::now() + std::chrono::seconds(60);
-        do {
+        for (;;) {
             engine::Player::Step();
+            if (m_main->RequestsInFlight() == 0) return true;
             if (Clock::now() > limit) {
                 std::fprintf(stderr, "levelpress: the map server did not answer in time\n");
                 return false;
             }
-        } while (m_main->RequestsInFlight() > 0);
-        return true;
+            // The answer comes from other threads: leave them the processor meanwhile.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     }
 
     bool ServeAt(int64_t nextId) {
@@ -146,9 +149,14 @@ private:
         return true;
     }
 
-    // The width buttons, pressed until the board is `width` columns wide.
-    void GoToWidth(int width) {
+    // The width buttons, pressed until the board is `width` columns wide. Each press asks for its
+    // width's count and the answers may come in any order, so the count is asked for once more
+    // when they are all in.
+    bool GoToWidth(int width) {
         while (m_board->m_boardSize != width) m_main->OnNextBoardSize();
+        if (!Settle()) return false;
+        m_main->LoadMapCount();
+        return Settle();
     }
 
     // Carves until the map passes its checks, then saves it to the server.
@@ -208,8 +216,7 @@ private:
 
         bool firstNormal = true;
         for (int w = kFirstWidth; w <= kLastWidth; ++w) {
-            GoToWidth(w);
-            if (!Settle()) return 1;
+            if (!GoToWidth(w)) return 1;
             const size_t i = static_cast<size_t>(w - 1);
             const int quotas[3] = {CanvasMain::kNormalQuota[i], CanvasMain::kTimeQuota[i], CanvasMain::kDarkQuota[i]};
             const char* kinds[3] = {"N", "T", "D"};
@@ -231,8 +238,7 @@ private:
         // Christmas maps carry ids from 2663 up, their widths following the Normal column.
         if (!ServeAt(kFirstChristmasId)) return 1;
         for (int w = kFirstWidth; w <= kLastWidth; ++w) {
-            GoToWidth(w);
-            if (!Settle()) return 1;
+            if (!GoToWidth(w)) return 1;
             const int before = CountShown();
             for (int k = 0; k < CanvasMain::kNormalQuota[static_cast<size_t>(w - 1)]; ++k)
                 if (!MakeAndSave("X", false, before + k + 1)) return 1;
