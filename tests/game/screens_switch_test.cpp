@@ -6,7 +6,13 @@
 #include <string>
 
 #include "_Scripts/_Global/AdsManager.h"
+#include "Quillvane/QVAutoLoader.h"
+#include "_Scripts/RunAnimation.h"
+#include "_Scripts/_Popup/PopupBonus.h"
+#include "_Scripts/_Popup/PopupController.h"
 #include "_Scripts/_Utils/AnimatorCallback.h"
+#include "_Scripts/_Utils/PolylineOverlay.h"
+#include "engine/render/Camera.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Sprites.h"
 #include "screens_fixture.h"
@@ -207,6 +213,54 @@ TEST(AnimatorCallbackTest, EachWaitEndsWithTheLatestCallback) {
     bare->AddComponent<AnimatorCallback>()->Play("Pop", [&] { calls.push_back("bare"); });
     world.Seconds(1.0);
     EXPECT_EQ(calls.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class Intro : public screens_test::GameWorld {};
+
+// The start-up animation offers the 1-hint bonus only while the bonus is still due, then hides.
+TEST_F(Intro, TheCurtainOffersTheBonusOnlyWhileItIsDue) {
+    Returning();
+    LoadGame();
+    engine::GameObject* curtain = scene.intro->gameObject();
+    QVAutoLoader* bonus = PopupController::Instance()->m_popupBonus.get();
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_TRUE(curtain->activeSelf());
+    world->Seconds(2.5);
+    EXPECT_FALSE(curtain->activeSelf());
+    EXPECT_FALSE(bonus->gameObject()->activeSelf());
+}
+
+TEST_F(Intro, ADueBonusShowsAtTheStartAndTheCurtainRetargetsIt) {
+    LoadGame();
+    QVAutoLoader* bonus = PopupController::Instance()->m_popupBonus.get();
+    ASSERT_TRUE(bonus->gameObject()->activeSelf()) << "due on a fresh store";
+    auto* popup = bonus->child ? bonus->child->GetComponent<PopupBonus>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->m_rewardCount, 5);
+    world->Seconds(2.5);
+    EXPECT_FALSE(scene.intro->gameObject()->activeSelf());
+    EXPECT_EQ(popup->m_rewardCount, 1) << "the curtain's end turns the open claim into its own";
+}
+
+TEST(PolylineOverlayTest, DrawsOnlyWholePolylinesWhileSwitchedOn) {
+    testing_support::HeadlessWorld world;
+    engine::GameObject* go = engine::GameObject::Create("Cam");
+    go->AddComponent<engine::Camera>();
+    auto* overlay = go->AddComponent<PolylineOverlay>();
+    EXPECT_TRUE(overlay->BuildFrame().empty()) << "nothing is handed points";
+    overlay->linePoints = {{{0, 0}, {1, 0}, {1, 1}}, {{2, 2}}, {{3, 3}, {4, 4}}};
+    EXPECT_EQ(overlay->BuildFrame().lines.size(), 2u) << "a one-point polyline ends the drawing";
+    overlay->lineWidth = 4;
+    EXPECT_EQ(overlay->BuildFrame().quads.size(), 2u);
+    overlay->drawLines = false;
+    EXPECT_TRUE(overlay->BuildFrame().empty());
+    overlay->drawLines = true;
+    overlay->linePoints = {{{5, 5}}};
+    EXPECT_TRUE(overlay->BuildFrame().empty());
 }
 
 }  // namespace
