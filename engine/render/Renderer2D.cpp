@@ -29,23 +29,31 @@ Rect DrawContext::ScreenToSpaceBox(PixelRect r) const {
 
 void EmitRect(DrawList& list, const Affine2D& m, Rect r, Texture* texture, UVRect uv, Color32 color) {
     if (color.a == 0 || r.width == 0 || r.height == 0) return;
-    if (AxisAligned(m)) {
+    // Tolerances relative to the map's scale: a world-to-screen map multiplies float noise.
+    const float scale = std::max(std::fabs(m.a) + std::fabs(m.b), std::fabs(m.c) + std::fabs(m.d));
+    const float eps = 1e-5f * scale;
+    if (std::fabs(m.b) <= eps && std::fabs(m.c) <= eps) {
         Vec2 p0 = m.Apply(r.min()), p1 = m.Apply(r.max());
         list.AddQuad(texture, {p0.x, p0.y, p1.x, p1.y, uv.uMin, uv.vBottom, uv.uMax, uv.vTop, color});
         return;
     }
-    // Four triangles round the centre rather than two: SDL 2.26 turns a two-triangle mesh that
-    // covers an axis-aligned rectangle into a plain copy and loses a quarter-turned mapping.
-    auto span = list.AddMesh(texture, 5, 12);
     Vec2 pts[5] = {r.min(), {r.xMax(), r.yMin()}, r.max(), {r.xMin(), r.yMax()}, r.center()};
     float us[5] = {uv.uMin, uv.uMax, uv.uMax, uv.uMin, (uv.uMin + uv.uMax) / 2};
     float vs[5] = {uv.vBottom, uv.vBottom, uv.vTop, uv.vTop, (uv.vBottom + uv.vTop) / 2};
-    for (int i = 0; i < 5; ++i) {
+    // A quarter turn still covers an axis-aligned rectangle on screen, and SDL 2.26 turns a
+    // two-triangle mesh over such a rectangle into a plain copy that loses the turned mapping:
+    // those go out as four triangles round the centre. Any other turn is two triangles.
+    const bool quarterTurn = std::fabs(m.a) <= eps && std::fabs(m.d) <= eps;
+    const int n = quarterTurn ? 5 : 4;
+    auto span = list.AddMesh(texture, static_cast<uint32_t>(n), quarterTurn ? 12u : 6u);
+    for (int i = 0; i < n; ++i) {
         Vec2 s = m.Apply(pts[i]);
         span.vertices[i] = {s.x, s.y, color, us[i], vs[i]};
     }
-    const uint32_t idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    for (int i = 0; i < 12; ++i) span.indices[i] = span.base + idx[i];
+    static const uint32_t fan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    static const uint32_t two[6] = {0, 1, 2, 0, 2, 3};
+    const uint32_t* idx = quarterTurn ? fan : two;
+    for (int i = 0; i < (quarterTurn ? 12 : 6); ++i) span.indices[i] = span.base + idx[i];
 }
 
 void EmitFan(DrawList& list, const Affine2D& m, const Vec2* points, const Vec2* uvs, int count, Texture* texture,

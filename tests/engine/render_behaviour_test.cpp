@@ -316,7 +316,7 @@ TEST_F(RenderBehaviour, TextMeasuresWithTheRealFonts) {
 namespace {
 
 // A picture red on its left half and blue on its right keeps that order along its own +x axis
-// at every quarter turn, on a world-space canvas and on an overlay.
+// at every quarter turn on a world-space canvas.
 TEST_F(RenderBehaviour, RotatedImagesKeepTheirOrientation) {
     Texture* tex = Textures::FromPixels("halves", 2, 1, {0xff0000ffu, 0xffff0000u});  // bytes R,G,B,A
     Sprite* halves = Textures::SpriteFor(tex, 1);
@@ -328,7 +328,7 @@ TEST_F(RenderBehaviour, RotatedImagesKeepTheirOrientation) {
     go->rectTransform()->SetSizeDelta({4, 2});
     Image* img = go->AddComponent<Image>();
     img->sprite = halves;
-    for (float angle : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    for (float angle : {0.0f, 90.0f, 180.0f, 270.0f, -90.0f}) {
         go->transform()->SetLocalRotation(angle);
         Renderer::Pixels px = Renderer::CapturePixels();
         float r = angle * kDeg2Rad;
