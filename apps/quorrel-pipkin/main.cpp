@@ -44,12 +44,13 @@ struct Options {
     std::string script;
     int width = 750, height = 1334;
     bool verbose = false;
+    bool editor = false;  // start in the developer's map editor
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: quorrel-pipkin [--size WxH] [--script FILE] [--headless [--frames N] [--screenshot FILE]] "
-                 "[--verbose]\n");
+                 "[--editor] [--verbose]\n");
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -71,6 +72,7 @@ bool Parse(int argc, char** argv, Options& o) {
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--editor") o.editor = true;
         else if (a == "--frames" && next(v)) {
             o.frames = std::clamp(std::atoi(v.c_str()), 1, 10'000'000);
             o.framesGiven = true;
@@ -414,7 +416,7 @@ int main(int argc, char** argv) {
     }
 
     RegisterAllScenes();
-    engine::SceneManager::LoadScene(scenes::kSplash);
+    engine::SceneManager::LoadScene(o.editor ? "Editor" : scenes::kSplash);
 
     int status = 0;
     if (o.headless) {
