@@ -1,5 +1,6 @@
 // The maze board's objects, templates, field values and art.
 #include "scenes/BoardScene.h"
+#include "scenes/SceneKit.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,8 @@ using namespace engine;
 
 namespace {
 
-Ref<Sprite> Art(const std::string& name) { return Sprites::Load(name); }
+using scenekit::Art;
+
 
 RectTransform* PlaceRect(GameObject* go, Vec2 size, Vec2 at = {0, 0}) {
     RectTransform* rt = go->rectTransform();

@@ -1,5 +1,6 @@
 // The map editor scene's objects, templates, field values and art.
 #include "scenes/EditorScene.h"
+#include "scenes/SceneKit.h"
 
 #include <string>
 
@@ -29,6 +30,8 @@ using namespace engine;
 
 namespace {
 
+using scenekit::Stretch;
+
 const Color kInk = Color::FromRGB(0x5B3A29);
 
 RectTransform* Place(GameObject* go, Vec2 anchor, Vec2 size, Vec2 at) {
@@ -40,13 +43,6 @@ RectTransform* Place(GameObject* go, Vec2 anchor, Vec2 size, Vec2 at) {
     return rt;
 }
 
-void Stretch(GameObject* go) {
-    RectTransform* rt = go->rectTransform();
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-}
 
 Image* MakeImage(const std::string& name, Transform* parent, const std::string& art, Color color = Color::White()) {
     GameObject* go = GameObject::CreateUI(name, parent);

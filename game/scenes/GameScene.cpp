@@ -1,5 +1,6 @@
 // The game scene's objects, field values, layout, animations and art.
 #include "scenes/GameScene.h"
+#include "scenes/SceneKit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +54,9 @@ using namespace engine;
 
 namespace {
 
+using scenekit::Place;
+using scenekit::Art;
+
 // ---- Look ----
 
 const Color kBrown = Color::FromRGB(0x5B3A29);
@@ -80,7 +84,6 @@ GameSceneObjects& LastBuild() {
 
 // ---- Building blocks ----
 
-Ref<Sprite> Art(const std::string& name) { return Sprites::Load(name); }
 
 // The art of the screens the title does not show is rasterised after the title is up, a few
 // milliseconds a frame, so the title takes taps sooner; whatever is left is finished at once
@@ -143,14 +146,6 @@ Ref<ArtQueue>& LastQueue() {
 }
 
 // A rectangle centred `pos` from an anchor point of its parent.
-RectTransform* Place(GameObject* go, Vec2 anchor, Vec2 pos, Vec2 size) {
-    RectTransform* rt = go->rectTransform();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
 
 // Fills the parent, less the given insets (left, bottom, right, top).
 RectTransform* Fill(GameObject* go, float left = 0, float bottom = 0, float right = 0, float top = 0) {

@@ -1,6 +1,7 @@
 // The popups of the game scene: their templates (layout, art, texts, animator states), the
 // holders of the registry, the sound manager, the back key's list and the busy overlay.
 #include "scenes/PopupScene.h"
+#include "scenes/SceneKit.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ using namespace engine;
 
 namespace {
 
+using scenekit::Stretch;
+using scenekit::Art;
+
 // The palette of the interface art.
 const Color kBrown = Color::FromRGB(0x5B3A29);
 const Color kBrownSoft = Color::FromRGB(0x8A6248);
@@ -43,7 +47,6 @@ const Color kDim{0.09f, 0.06f, 0.05f, 0.62f};
 constexpr float kOpenSeconds = 0.36f;
 constexpr float kCloseSeconds = 0.24f;
 
-Ref<Sprite> Art(const std::string& name) { return Sprites::Load(name); }
 
 RectTransform* Place(GameObject* go, Vec2 size, Vec2 at = {0, 0}) {
     RectTransform* rt = go->rectTransform();
@@ -54,13 +57,6 @@ RectTransform* Place(GameObject* go, Vec2 size, Vec2 at = {0, 0}) {
     return rt;
 }
 
-void Stretch(GameObject* go) {
-    RectTransform* rt = go->rectTransform();
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-}
 
 GameObject* Node(const std::string& name, Transform* parent, Vec2 size, Vec2 at = {0, 0}) {
     GameObject* go = GameObject::CreateUI(name, parent);

@@ -1,5 +1,6 @@
 // The splash scene's objects, field values, layout, animation and art.
 #include "scenes/SplashScene.h"
+#include "scenes/SceneKit.h"
 
 #include <memory>
 #include <string>
@@ -23,25 +24,13 @@ using namespace engine;
 
 namespace {
 
+using scenekit::Place;
+using scenekit::Stretch;
+
 const Color kBrown = Color::FromRGB(0x5B3A29);
 const Color kCream = Color::FromRGB(0xFFF4DC);
 
-RectTransform* Place(GameObject* go, Vec2 anchor, Vec2 pos, Vec2 size) {
-    RectTransform* rt = go->rectTransform();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
 
-void Stretch(GameObject* go) {
-    RectTransform* rt = go->rectTransform();
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetAnchoredPosition({0, 0});
-    rt->SetSizeDelta({0, 0});
-}
 
 Image* Picture(const std::string& name, Transform* parent, const std::string& art, Vec2 anchor, Vec2 pos, Vec2 size) {
     GameObject* go = GameObject::CreateUI(name, parent);
