@@ -89,13 +89,19 @@ TEST_F(BuiltInLevels, EveryLevelLoadsThroughTheGameAndCanBeCleared) {
                     const Tile* t = At(c, r);
                     EXPECT_TRUE((c > 0 || t->m_isWall[0]) && (c < width - 1 || t->m_isWall[1]));
                     EXPECT_TRUE((r > 0 || t->m_isWall[3]) && (r + 1 < static_cast<int>(rows.size()) || t->m_isWall[2]));
-                    if (c + 1 < width) EXPECT_EQ(t->m_isWall[1], At(c + 1, r)->m_isWall[0]);
-                    if (r + 1 < static_cast<int>(rows.size())) EXPECT_EQ(t->m_isWall[2], At(c, r + 1)->m_isWall[3]);
+                    if (c + 1 < width) {
+                        EXPECT_EQ(t->m_isWall[1], At(c + 1, r)->m_isWall[0]);
+                    }
+                    if (r + 1 < static_cast<int>(rows.size())) {
+                        EXPECT_EQ(t->m_isWall[2], At(c, r + 1)->m_isWall[3]);
+                    }
                 }
             const auto solution = MapCheck::Solve(*board, *play);
             ASSERT_TRUE(solution.has_value());
             // A Time level's quickest clear fits its countdown of 3 s a column.
-            if (m.mode == GameMode::Time) EXPECT_LE(solution->seconds, 3.0 * width);
+            if (m.mode == GameMode::Time) {
+                EXPECT_LE(solution->seconds, 3.0 * width);
+            }
         }
     }
 }

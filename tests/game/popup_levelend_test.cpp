@@ -210,8 +210,10 @@ TEST(LevelEndAchievements, EachMilestoneReportsItsOwnAchievement) {
 TEST_F(LevelEnd, AClearReportsItsAchievementOnlyWhenSignedIn) {
     std::vector<std::string> reported;
     bool signedIn = false;
-    GameCenterManager::SetPlatform({.isAuthenticated = [&] { return signedIn; },
-                                    .reportProgress = [&](const std::string& id, double) { reported.push_back(id); }});
+    GameCenterManager::Platform platform;
+    platform.isAuthenticated = [&] { return signedIn; };
+    platform.reportProgress = [&](const std::string& id, double) { reported.push_back(id); };
+    GameCenterManager::SetPlatform(platform);
     Static::s_selectedChapter = 0;
     Static::s_selectdLevel = 5;
     BuildGame();

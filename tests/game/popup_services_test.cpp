@@ -60,14 +60,15 @@ TEST_F(Services, TheBannerIsWantedButNeverLoadsAndItsHeightFollowsItsSwitch) {
 TEST_F(Services, AFailedStartUpSignInIsNotTriedAgainUntilAScreenSignsIn) {
     int attempts = 0, screens = 0;
     bool succeed = false, signedIn = false;
-    GameCenterManager::SetPlatform({.isAuthenticated = [&] { return signedIn; },
-                                    .authenticate =
-                                        [&](std::function<void(bool)> done) {
-                                            ++attempts;
-                                            signedIn = succeed;
-                                            done(succeed);
-                                        },
-                                    .showAchievements = [&] { ++screens; }});
+    GameCenterManager::Platform platform;
+    platform.isAuthenticated = [&] { return signedIn; };
+    platform.authenticate = [&](std::function<void(bool)> done) {
+        ++attempts;
+        signedIn = succeed;
+        done(succeed);
+    };
+    platform.showAchievements = [&] { ++screens; };
+    GameCenterManager::SetPlatform(platform);
     Build();
     GameCenterManager::Instance()->Touch();
     world->Frames(1);
