@@ -93,8 +93,11 @@ TEST_P(TweenKillTest, KillStopsWhereItStandsOrCompletesFirst) {
     Frames(6);
     tw->Kill(complete);
     const float at = t->position().x;
-    if (complete) EXPECT_EQ(at, 1.0f);
-    else EXPECT_FLOAT_EQ(at, 0.5f);
+    if (complete) {
+        EXPECT_EQ(at, 1.0f);
+    } else {
+        EXPECT_FLOAT_EQ(at, 0.5f);
+    }
     EXPECT_EQ(events, complete ? (Events{"step", "complete", "kill"}) : (Events{"kill"}));
     EXPECT_FALSE(tw->IsActive());
     tw->Kill(complete);  // a second kill does nothing

@@ -118,8 +118,11 @@ TEST_F(Splash, StartUpCreatesTheManagersInOrderThenLoadsTheGame) {
     for (size_t i = 0; i < seen.size(); ++i) {
         ASSERT_GE(seen[i].frame, 0) << seen[i].what << " never came up";
         // Game services come up in the frame the ad SDK reports itself ready; the rest a frame apart.
-        if (i == 3) EXPECT_GE(seen[i].frame, seen[i - 1].frame) << seen[i].what;
-        else if (i > 0) EXPECT_GT(seen[i].frame, seen[i - 1].frame) << seen[i].what;
+        if (i == 3) {
+            EXPECT_GE(seen[i].frame, seen[i - 1].frame) << seen[i].what;
+        } else if (i > 0) {
+            EXPECT_GT(seen[i].frame, seen[i - 1].frame) << seen[i].what;
+        }
     }
     EXPECT_EQ(Events("Scene").front(), "Scene=Splash");
     // The load starts after the "Splash" clip (2 s) and shows its progress, never past 100.
