@@ -19,11 +19,6 @@ protected:
         Returning();
         LoadGame();
     }
-    PopupResult* Result() const {
-        QVAutoLoader* holder = PopupController::Instance()->m_popupReult.get();
-        if (!holder || !holder->gameObject()->activeSelf() || !holder->child) return nullptr;
-        return holder->child->GetComponent<PopupResult>();
-    }
     bool MusicPlaying() const {
         SoundManager* s = SoundManager::Instance();
         return s && s->m_bgSound && s->m_bgSound->isPlaying();

@@ -18,11 +18,6 @@ protected:
         Returning();
         LoadGame();
     }
-    PopupResult* Result() const {
-        QVAutoLoader* holder = PopupController::Instance()->m_popupReult.get();
-        if (!holder || !holder->gameObject()->activeSelf() || !holder->child) return nullptr;
-        return holder->child->GetComponent<PopupResult>();
-    }
     // Into level `level` of chapter `chapter` as a level cell goes there: over the list, with the
     // map handed to the board at the swap.
     void EnterLevel(GameMode mode, int chapter, int level) {

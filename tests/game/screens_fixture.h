@@ -19,7 +19,10 @@
 #include "_Scripts/LevelCell.h"
 #include "_Scripts/_Utils/LevelListAdapter.h"
 #include "_Scripts/Mouse.h"
+#include "Quillvane/QVAutoLoader.h"
 #include "_Scripts/ObjectController.h"
+#include "_Scripts/_Popup/PopupController.h"
+#include "_Scripts/_Popup/PopupResult.h"
 #include "_Scripts/Static.h"
 #include "_Scripts/Tile.h"
 #include "_Scripts/TileManager.h"
@@ -43,6 +46,13 @@ namespace screens_test {
 class GameWorld : public testing_support::WorldTest {
 protected:
     GameSceneObjects scene;
+
+    // The open result popup, if any.
+    PopupResult* Result() const {
+        QVAutoLoader* holder = PopupController::Instance()->m_popupReult.get();
+        if (!holder || !holder->gameObject()->activeSelf() || !holder->child) return nullptr;
+        return holder->child->GetComponent<PopupResult>();
+    }
 
     void SetUp() override {
         WorldTest::SetUp();
