@@ -1,13 +1,13 @@
 // Object ids: a slot table with generations, so liveness is one array read.
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
 namespace {
 
 struct Registry {
-    std::vector<uint32_t> generation;  // current generation of each slot; odd = in use
     std::vector<uint32_t> freeSlots;
     size_t live = 0;
 };
@@ -16,6 +16,20 @@ struct Registry {
 Registry& Reg() {
     static Registry* r = new Registry;
     return *r;
+}
+
+uint32_t NewSlot() {
+    detail::LiveTable& t = detail::g_liveTable;
+    if (t.size == t.capacity) {
+        const size_t capacity = std::max<size_t>(1024, t.capacity * 2);
+        auto* grown = new uint32_t[capacity];
+        std::copy(t.generation, t.generation + t.size, grown);
+        delete[] t.generation;
+        t.generation = grown;
+        t.capacity = capacity;
+    }
+    t.generation[t.size] = 0;
+    return static_cast<uint32_t>(t.size++);
 }
 
 }  // namespace
@@ -29,10 +43,9 @@ Object::Object() {
         slot = r.freeSlots.back();
         r.freeSlots.pop_back();
     } else {
-        slot = static_cast<uint32_t>(r.generation.size());
-        r.generation.push_back(0);
+        slot = NewSlot();
     }
-    uint32_t gen = ++r.generation[slot];  // now odd: in use
+    uint32_t gen = ++detail::g_liveTable.generation[slot];  // now odd: in use
     m_id = (static_cast<uint64_t>(gen) << 32) | (static_cast<uint64_t>(slot) + 1);
     r.live++;
 }
@@ -40,17 +53,9 @@ Object::Object() {
 Object::~Object() {
     Registry& r = Reg();
     uint32_t slot = static_cast<uint32_t>((m_id & 0xffffffffu) - 1);
-    uint32_t gen = ++r.generation[slot];  // now even: free
+    uint32_t gen = ++detail::g_liveTable.generation[slot];  // now even: free
     if (gen < 0xfffffffeu) r.freeSlots.push_back(slot);
     r.live--;
-}
-
-bool Object::IsAlive(uint64_t id) {
-    uint64_t low = id & 0xffffffffu;
-    if (low == 0) return false;
-    const Registry& r = Reg();
-    size_t slot = static_cast<size_t>(low - 1);
-    return slot < r.generation.size() && r.generation[slot] == static_cast<uint32_t>(id >> 32);
 }
 
 size_t Object::LiveCount() { return Reg().live; }

@@ -8,6 +8,18 @@
 
 namespace engine {
 
+namespace detail {
+// The current generation of each object slot (odd = in use), read inline by every liveness test.
+// Only Object's constructor and destructor write it; it is never freed, since objects held by
+// other statics may go after everything else at exit.
+struct LiveTable {
+    uint32_t* generation = nullptr;
+    size_t size = 0;
+    size_t capacity = 0;
+};
+inline constinit LiveTable g_liveTable{};
+}  // namespace detail
+
 class Object {
 public:
     Object();
@@ -25,6 +37,12 @@ public:
 private:
     uint64_t m_id;
 };
+
+inline bool Object::IsAlive(uint64_t id) {
+    const uint64_t low = id & 0xffffffffu;
+    const detail::LiveTable& t = detail::g_liveTable;
+    return low != 0 && low - 1 < t.size && t.generation[low - 1] == static_cast<uint32_t>(id >> 32);
+}
 
 // Thrown when a destroyed or empty reference is dereferenced.
 class MissingReferenceError : public std::logic_error {

@@ -26,6 +26,15 @@ void DiscreteLines::SetPoints(std::vector<Vec2> points) {
     m_colors.resize(m_points.size() / 2, m_fill);
 }
 
+void DiscreteLines::SetSegments(const std::array<Vec2, 2>* segments, size_t count) {
+    m_points.resize(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        m_points[2 * i] = segments[i][0];
+        m_points[2 * i + 1] = segments[i][1];
+    }
+    m_colors.resize(count, m_fill);
+}
+
 void DiscreteLines::SetColors(const std::vector<Color32>& colors) {
     size_t n = std::min(colors.size(), m_colors.size());
     std::copy(colors.begin(), colors.begin() + static_cast<std::ptrdiff_t>(n), m_colors.begin());

@@ -2,6 +2,7 @@
 // board are three of these.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     void SetPoint(int index, Vec2 p);
     Vec2 point(int index) const;
     void SetPoints(std::vector<Vec2> points);
+    // The points become the segments' ends, in order; the storage is reused.
+    void SetSegments(const std::array<Vec2, 2>* segments, size_t count);
     const std::vector<Vec2>& points() const { return m_points; }
     // Per-segment colours, from segment 0; extra entries are ignored, missing ones keep theirs.
     void SetColors(const std::vector<Color32>& colors);

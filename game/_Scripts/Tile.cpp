@@ -30,15 +30,8 @@ void Tile::SetWall(int index, bool isEnable, bool isGenerate) {
     m_isWall[static_cast<size_t>(index)] = isEnable;
     NoteWalls();
     if (!isEnable || isGenerate) return;
-    // Each wall reaches 0.2 past the cell's corners so that corners close.
-    const Vec2 p = s_layoutDepth > 0 ? m_layoutPos : transform()->position().xy();
-    const float x = p.x, y = p.y;
-    switch (index) {
-        case 0: DrawLine({x - 1, y - 1.2f}, {x - 1, y + 1.2f}); break;
-        case 1: DrawLine({x + 1, y - 1.2f}, {x + 1, y + 1.2f}); break;
-        case 2: DrawLine({x - 1.2f, y + 1}, {x + 1.2f, y + 1}); break;
-        default: DrawLine({x - 1.2f, y - 1}, {x + 1.2f, y - 1}); break;
-    }
+    const auto line = WallLine(index, s_layoutDepth > 0 ? m_layoutPos : transform()->position().xy());
+    DrawLine(line[0], line[1]);
 }
 
 void Tile::DrawLine(Vec2 startPos, Vec2 endPos) {

@@ -34,6 +34,17 @@ public:
     // lines unless the maze carver is still at work (isGenerate).
     void SetWall(int index, bool isEnable, bool isGenerate);
     void DrawLine(engine::Vec2 startPos, engine::Vec2 endPos);
+    // The segment of the wall on `side` of a cell centred at `centre`. Each wall reaches 0.2 past
+    // the cell's corners so that corners close.
+    static std::array<engine::Vec2, 2> WallLine(int side, engine::Vec2 centre) {
+        const float x = centre.x, y = centre.y;
+        switch (side) {
+            case 0: return {engine::Vec2{x - 1, y - 1.2f}, engine::Vec2{x - 1, y + 1.2f}};
+            case 1: return {engine::Vec2{x + 1, y - 1.2f}, engine::Vec2{x + 1, y + 1.2f}};
+            case 2: return {engine::Vec2{x - 1.2f, y + 1}, engine::Vec2{x + 1.2f, y + 1}};
+            default: return {engine::Vec2{x - 1.2f, y - 1}, engine::Vec2{x + 1.2f, y - 1}};
+        }
+    }
     bool IsWall(int index) const { return index >= 0 && index < 4 && m_isWall[static_cast<size_t>(index)]; }
     // Back to a plain cell with four walls; queues nothing.
     void ResetTile();

@@ -33,13 +33,18 @@ int32_t SaturatingTruncate(float f) {
     return static_cast<int32_t>(f);
 }
 
+// Whole numbers below 2^24 come through the float unchanged, so they skip it.
+constexpr int64_t kExactInFloat = int64_t{1} << 24;
+
 template <class Json>
 int32_t ReadNumber(const Json& v) {
     // Unsigned first: an unsigned number also answers to the signed pointer.
     if (const auto* u = v.template get_ptr<const typename Json::number_unsigned_t*>())
-        return SaturatingTruncate(static_cast<float>(*u));
+        return *u < static_cast<uint64_t>(kExactInFloat) ? static_cast<int32_t>(*u)
+                                                          : SaturatingTruncate(static_cast<float>(*u));
     if (const auto* i = v.template get_ptr<const typename Json::number_integer_t*>())
-        return SaturatingTruncate(static_cast<float>(*i));
+        return *i > -kExactInFloat && *i < kExactInFloat ? static_cast<int32_t>(*i)
+                                                          : SaturatingTruncate(static_cast<float>(*i));
     if (const auto* d = v.template get_ptr<const typename Json::number_float_t*>())
         return SaturatingTruncate(static_cast<float>(*d));
     return 0;
@@ -184,6 +189,27 @@ Tile* TileManager::TakeCell(size_t index, int c, int r, int rowLength, int rowCo
     return tile;
 }
 
+namespace {
+template <class T>
+void PrefetchObject(const T* p) {
+    const char* bytes = reinterpret_cast<const char*>(p);
+    for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at, 1);
+}
+}  // namespace
+
+// The pool's objects lie apart in memory, and a layout touches a cell, its rectangle and its
+// image: a cell is fetched a few places ahead, and what it points to once the cell is in.
+void TileManager::PrefetchCells(size_t index) const {
+    constexpr size_t kCellAhead = 6, kPartsAhead = 3;
+    if (index + kCellAhead < m_poolTiles.size())
+        if (const Tile* t = m_poolTiles[index + kCellAhead].get()) PrefetchObject(t);
+    if (index + kPartsAhead < m_poolTiles.size())
+        if (const Tile* t = m_poolTiles[index + kPartsAhead].get()) {
+            if (const RectTransform* rt = t->m_rectTransform.get()) PrefetchObject(rt);
+            if (const Image* img = t->m_image.get()) PrefetchObject(img);
+        }
+}
+
 void TileManager::BeginLayout() {
     ++Tile::s_layoutDepth;
     Tile::s_layoutBoard = this;
@@ -243,14 +269,8 @@ void TileManager::DrawLines() {
         if (segments.empty()) {
             line->Resize(0);
         } else {
-            std::vector<Vec2> points;
-            points.reserve(segments.size() * 2);
-            for (const Segment& s : segments) {
-                points.push_back(s[0]);
-                points.push_back(s[1]);
-            }
-            line->SetPoints(std::move(points));
-            line->SetColors(m_drawLineColors[i]);
+            line->SetSegments(segments.data(), segments.size());
+            // The line's colour covers every segment, whatever each was queued with.
             line->SetColor(m_lineColor);
             if (texture) line->SetTexture(texture);
         }
@@ -384,6 +404,7 @@ void TileManager::LoadGameMapImpl(const Json& json) {
                 tiles.reserve(static_cast<size_t>(len));
                 for (int c = 0; c < len; ++c) {
                     const size_t at = next++;
+                    PrefetchCells(at);
                     Tile* tile = TakeCell(at, c, r, len, rowCount, r * len + c);
                     if (!tile) continue;
                     tiles.emplace_back(tile);
@@ -487,10 +508,39 @@ void TileManager::LoadTileDataImpl(Tile* tile, const Json& json) {
             break;
         default: tile->m_tileType = TileType::None; break;
     }
+    if (Tile::s_layoutDepth > 0 && Tile::s_layoutBoard == this) {
+        int32_t flags[4];
+        size_t count = 0;
+        for (size_t i = 1; i < 5 && i < n; ++i) flags[count++] = ReadNumber((*cell)[i]);
+        LayWalls(*tile, flags, count);
+        return;
+    }
     for (size_t i = 1; i < 5 && i < n; ++i) {
         const int32_t flag = ReadNumber((*cell)[i]);
         if (flag == 0) tile->SetWall(static_cast<int>(i - 1), false, false);
         else if (flag == 1) tile->SetWall(static_cast<int>(i - 1), true, false);
+    }
+}
+
+void TileManager::LayWalls(Tile& tile, const int32_t* flags, size_t count) {
+    std::vector<Segment>* segments = nullptr;
+    std::vector<Color32>* colors = nullptr;
+    if (!m_drawLines.empty() && m_drawLineColors.size() == m_drawLines.size()) {
+        const int lines = static_cast<int>(m_drawLines.size());
+        int line = lines == 3 ? tile.m_tileNum % 3 : tile.m_tileNum % lines;
+        if (line < 0) line += lines;
+        segments = &m_drawLines[static_cast<size_t>(line)];
+        colors = &m_drawLineColors[static_cast<size_t>(line)];
+    }
+    for (size_t side = 0; side < count && side < 4; ++side) {
+        if (flags[side] == 0) {
+            tile.m_isWall[side] = false;
+        } else if (flags[side] == 1) {
+            tile.m_isWall[side] = true;
+            if (!segments) continue;
+            segments->push_back(Tile::WallLine(static_cast<int>(side), tile.m_layoutPos));
+            colors->push_back(Color32(0, 0, 0, 255));
+        }
     }
 }
 
@@ -529,14 +579,20 @@ std::vector<SwipeDirection> TileManager::CheckDirection(const Tile* tile) const 
 }
 
 void TileManager::ShapeCellIndex(const std::vector<size_t>& rowLengths) {
-    m_rowStart.assign(rowLengths.size() + 1, 0);
-    for (size_t r = 0; r < rowLengths.size(); ++r) m_rowStart[r + 1] = m_rowStart[r] + rowLengths[r];
+    // Level after level the board mostly keeps its shape, and with it the neighbour table.
+    const bool sameShape = rowLengths == m_shapedRows && m_rowStart.size() == rowLengths.size() + 1;
+    if (!sameShape) {
+        m_rowStart.assign(rowLengths.size() + 1, 0);
+        for (size_t r = 0; r < rowLengths.size(); ++r) m_rowStart[r + 1] = m_rowStart[r] + rowLengths[r];
+    }
     const size_t total = m_rowStart.back();
     m_cellRefs.assign(total, Ref<Tile>());
     m_cellIds.assign(total, 0);
     m_cellBits.assign(total, 0);
     m_cellType.assign(total, TileType::None);
     m_cellTinted.assign(total, 0);
+    if (sameShape) return;
+    m_shapedRows = rowLengths;
     m_cellNeighbours.assign(total * 4, -1);
     size_t i = 0;
     for (size_t r = 0; r < rowLengths.size(); ++r) {
@@ -651,7 +707,11 @@ bool TileManager::Search(int from) {
     const TileType target = m_hasGiftOnBoard ? TileType::Gift : TileType::End;
     // The visited marks are the search's own (the cells' m_isPathChecked stay false); the
     // stack holds cell indices and becomes m_findPath at the end.
-    m_visited.assign(m_cellIds.size(), 0);
+    // One place past the cells stands for "off the board" and always reads as visited, so the
+    // step choice below needs no branch on where a neighbour lies.
+    const size_t offBoard = m_cellIds.size();
+    m_visited.assign(offBoard + 1, 0);
+    m_visited[offBoard] = 1;
     uint8_t* visited = m_visited.data();
     const uint8_t* open = m_cellBits.data();
     const int32_t* neighbours = m_cellNeighbours.data();
@@ -671,7 +731,9 @@ bool TileManager::Search(int from) {
         int n = 0;
         for (int s = 0; s < 4; ++s) {
             const int to = around[s];
-            if ((bits & (1u << s)) && to >= 0 && !visited[to]) next[n++] = to;
+            const size_t at = to >= 0 ? static_cast<size_t>(to) : offBoard;
+            next[n] = to;
+            n += static_cast<int>((bits >> s) & 1u & (visited[at] ^ 1u));
         }
         if (n == 0) {
             // Dead end: back to the cell the search came from. An empty stack means the whole
@@ -1147,6 +1209,7 @@ void TileManager::LoadMapImpl(const Json& json) {
                 tiles.reserve(row.size());
                 for (int c = 0; c < len; ++c) {
                     const size_t at = next++;
+                    PrefetchCells(at);
                     Tile* tile = TakeCell(at, c, r, len, rowCount, r * len + c, false);
                     if (!tile) continue;
                     tiles.emplace_back(tile);

@@ -160,10 +160,15 @@ private:
     void PlaceGift(Tile* start, Tile* goal);
     template <class Json>
     void LoadTileDataImpl(Tile* tile, const Json& json);
+    // What SetWall does inside a layout, for a whole cell at once: `flags` are the map's four wall
+    // numbers (1 stands and queues the wall's line, 0 opens it, anything else leaves it).
+    void LayWalls(Tile& tile, const int32_t* flags, size_t count);
     // Takes pool object `index` for cell (column c, row r) of a row of `rowLength` cells on a
     // board of `rowCount` rows: activated, placed, reset (unless `reset` is false: the editor's
     // loader keeps what the map leaves unset), numbered and named.
     Tile* TakeCell(size_t index, int c, int r, int rowLength, int rowCount, int tileNum, bool reset = true);
+    // Starts fetching the objects of the pool cells a layout is about to take.
+    void PrefetchCells(size_t index) const;
     // Leaves active exactly the first `used` pool objects among the container's children.
     void KeepActiveCells(size_t used);
     void HideMarkers();
@@ -201,6 +206,7 @@ private:
     std::vector<uint8_t> m_cellTinted;  // coloured away from its normal colour by SetColor
     std::vector<int32_t> m_cellNeighbours;  // 4 per cell, by side; -1 off the board
     std::vector<size_t> m_rowStart;
+    std::vector<size_t> m_shapedRows;  // the row lengths m_rowStart and m_cellNeighbours were made for
     std::vector<uint8_t> m_visited;
     std::vector<int> m_searchStack;
     std::vector<int> m_backtracked;

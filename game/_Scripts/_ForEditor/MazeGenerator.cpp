@@ -187,12 +187,11 @@ void MazeGenerator::QueueStandingWalls() {
             const Transform* t = tile->transform();
             const Vec2 p = sameAnchors(t) ? toWorld.Apply(static_cast<const RectTransform*>(t)->anchoredPosition() + offset)
                                           : t->position().xy();
-            const float x = p.x, y = p.y;
-            // Each wall reaches 0.2 past the cell's corners so that corners close.
-            if (tile->m_isWall[0]) tile->DrawLine({x - 1, y - 1.2f}, {x - 1, y + 1.2f});
-            if (tile->m_isWall[1]) tile->DrawLine({x + 1, y - 1.2f}, {x + 1, y + 1.2f});
-            if (tile->m_isWall[2]) tile->DrawLine({x - 1.2f, y + 1}, {x + 1.2f, y + 1});
-            if (tile->m_isWall[3]) tile->DrawLine({x - 1.2f, y - 1}, {x + 1.2f, y - 1});
+            for (int side = 0; side < 4; ++side)
+                if (tile->m_isWall[static_cast<size_t>(side)]) {
+                    const auto line = Tile::WallLine(side, p);
+                    tile->DrawLine(line[0], line[1]);
+                }
         }
     }
 }
