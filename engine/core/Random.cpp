@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
 // SplitMix32-style mixer: spreads a small seed over the whole state.
 uint32_t Mix(uint32_t& x) {
     uint32_t z = (x += 0x9E3779B9u);
@@ -44,34 +42,6 @@ void RandomSource::InitState(uint32_t seed) {
     for (uint32_t& s : m_s) s = Mix(x);
     // The all-zero state would only ever produce zeros.
     if ((m_s[0] | m_s[1] | m_s[2] | m_s[3]) == 0) m_s[0] = 1;
-}
-
-uint32_t RandomSource::NextUInt() {
-    const uint32_t result = Rotl(m_s[1] * 5, 7) * 9;
-    const uint32_t t = m_s[1] << 9;
-    m_s[2] ^= m_s[0];
-    m_s[3] ^= m_s[1];
-    m_s[1] ^= m_s[2];
-    m_s[0] ^= m_s[3];
-    m_s[2] ^= t;
-    m_s[3] = Rotl(m_s[3], 11);
-    return result;
-}
-
-uint32_t RandomSource::NextBelow(uint32_t bound) {
-    if (bound == 0) return 0;
-    uint64_t m = static_cast<uint64_t>(NextUInt()) * bound;
-    auto low = static_cast<uint32_t>(m);
-    if (low < bound) {
-        // Values below this threshold would make some results more likely; the chance of
-        // a retry is below bound / 2^32, so the loop ends quickly.
-        const uint32_t threshold = (0u - bound) % bound;
-        while (low < threshold) {
-            m = static_cast<uint64_t>(NextUInt()) * bound;
-            low = static_cast<uint32_t>(m);
-        }
-    }
-    return static_cast<uint32_t>(m >> 32);
 }
 
 int32_t RandomSource::Range(int32_t minInclusive, int32_t maxExclusive) {

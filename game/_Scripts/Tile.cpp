@@ -46,14 +46,13 @@ void Tile::DrawLine(Vec2 startPos, Vec2 endPos) {
 }
 
 void Tile::ResetTile() {
-    for (size_t i = 0; i < 4; ++i) {
-        if (s_layoutDepth == 0 && i < m_imageWall.size())
+    if (s_layoutDepth == 0)
+        for (size_t i = 0; i < 4 && i < m_imageWall.size(); ++i)
             if (Image* img = m_imageWall[i].get()) {
                 img->SetEnabled(true);
                 ShowWall(i, true);
             }
-        m_isWall[i] = true;
-    }
+    m_isWall = {true, true, true, true};
     NoteWalls();
     m_isChecked = false;
     m_isPathChecked = false;
@@ -63,22 +62,18 @@ void Tile::ResetTile() {
     SetOriginColor();
 }
 
-// Outside a layout the board's route index follows each change; a layout rebuilds it anyway.
-void Tile::NoteWalls() {
-    if (s_layoutDepth == 0)
-        if (TileManager* board = TileManager::Instance()) board->NoteWalls(*this);
+void Tile::NoteWallsToBoard() {
+    if (TileManager* board = TileManager::Instance()) board->NoteWalls(*this);
 }
 
-void Tile::NoteTint(bool tinted) {
-    if (s_layoutDepth == 0)
-        if (TileManager* board = TileManager::Instance()) board->NoteTint(*this, tinted);
+void Tile::NoteTintToBoard(bool tinted) {
+    if (TileManager* board = TileManager::Instance()) board->NoteTint(*this, tinted);
 }
 
 void Tile::SyncWallImages() {
     const size_t n = std::min<size_t>(4, m_imageWall.size());
     uint8_t wanted = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (m_isWall[i]) wanted |= static_cast<uint8_t>(1u << i);
+    for (size_t i = 0; i < n; ++i) wanted |= static_cast<uint8_t>(m_isWall[i]) << i;
     // Most cells of a new level keep the walls of the last one on the same pool cell.
     if (wanted == m_shownWalls) return;
     for (size_t i = 0; i < n; ++i)

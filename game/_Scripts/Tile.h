@@ -37,13 +37,11 @@ public:
     // The segment of the wall on `side` of a cell centred at `centre`. Each wall reaches 0.2 past
     // the cell's corners so that corners close.
     static std::array<engine::Vec2, 2> WallLine(int side, engine::Vec2 centre) {
-        const float x = centre.x, y = centre.y;
-        switch (side) {
-            case 0: return {engine::Vec2{x - 1, y - 1.2f}, engine::Vec2{x - 1, y + 1.2f}};
-            case 1: return {engine::Vec2{x + 1, y - 1.2f}, engine::Vec2{x + 1, y + 1.2f}};
-            case 2: return {engine::Vec2{x - 1.2f, y + 1}, engine::Vec2{x + 1.2f, y + 1}};
-            default: return {engine::Vec2{x - 1.2f, y - 1}, engine::Vec2{x + 1.2f, y - 1}};
-        }
+        // From the centre to the two ends, by side (left, right, top, bottom).
+        static constexpr float kEnds[4][4] = {
+            {-1, -1.2f, -1, 1.2f}, {1, -1.2f, 1, 1.2f}, {-1.2f, 1, 1.2f, 1}, {-1.2f, -1, 1.2f, -1}};
+        const float* e = kEnds[side & 3];
+        return {engine::Vec2{centre.x + e[0], centre.y + e[1]}, engine::Vec2{centre.x + e[2], centre.y + e[3]}};
     }
     bool IsWall(int index) const { return index >= 0 && index < 4 && m_isWall[static_cast<size_t>(index)]; }
     // Back to a plain cell with four walls; queues nothing.
@@ -70,7 +68,14 @@ private:
     engine::Vec2 m_layoutPos{0, 0};
     int m_cellIndex = -1;  // the cell's place in the board's route-search index
     uint8_t m_shownWalls = 0;  // which wall images this cell last left enabled, bit per side
-    void NoteWalls();
-    void NoteTint(bool tinted);
+    // Outside a layout the board's route index follows each change; a layout rebuilds it anyway.
+    void NoteWalls() {
+        if (s_layoutDepth == 0) NoteWallsToBoard();
+    }
+    void NoteTint(bool tinted) {
+        if (s_layoutDepth == 0) NoteTintToBoard(tinted);
+    }
+    void NoteWallsToBoard();
+    void NoteTintToBoard(bool tinted);
     void ShowWall(size_t side, bool shown);
 };

@@ -2,6 +2,7 @@
 #include "_Scripts/TileManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string_view>
 
@@ -399,8 +400,8 @@ void TileManager::LoadGameMapImpl(const Json& json) {
             const Json& row = (*rows)[static_cast<size_t>(r)];
             TileRow tiles;
             // A row that is not an array stays as an empty row, so m_tiles[r] remains row r.
-            if (row.is_array()) {
-                const int len = static_cast<int>(std::min<size_t>(row.size(), static_cast<size_t>(std::max(0, m_maxBoardSize))));
+            if (const auto* cells = row.template get_ptr<const typename Json::array_t*>()) {
+                const int len = static_cast<int>(std::min<size_t>(cells->size(), static_cast<size_t>(std::max(0, m_maxBoardSize))));
                 tiles.reserve(static_cast<size_t>(len));
                 for (int c = 0; c < len; ++c) {
                     const size_t at = next++;
@@ -410,9 +411,9 @@ void TileManager::LoadGameMapImpl(const Json& json) {
                     tiles.emplace_back(tile);
                     // The next cell's numbers are on their way while this one is laid.
                     if (c + 1 < len)
-                        if (const auto* next = row[static_cast<size_t>(c) + 1].template get_ptr<const typename Json::array_t*>())
+                        if (const auto* next = (*cells)[static_cast<size_t>(c) + 1].template get_ptr<const typename Json::array_t*>())
                             __builtin_prefetch(next->data());
-                    LoadTileDataImpl(tile, row[static_cast<size_t>(c)]);
+                    LoadTileDataImpl(tile, (*cells)[static_cast<size_t>(c)]);
                     tile->SyncWallImages();
                     IndexCell(at, tile);
                 }
@@ -523,24 +524,22 @@ void TileManager::LoadTileDataImpl(Tile* tile, const Json& json) {
 }
 
 void TileManager::LayWalls(Tile& tile, const int32_t* flags, size_t count) {
-    std::vector<Segment>* segments = nullptr;
-    std::vector<Color32>* colors = nullptr;
-    if (!m_drawLines.empty() && m_drawLineColors.size() == m_drawLines.size()) {
-        const int lines = static_cast<int>(m_drawLines.size());
-        int line = lines == 3 ? tile.m_tileNum % 3 : tile.m_tileNum % lines;
-        if (line < 0) line += lines;
-        segments = &m_drawLines[static_cast<size_t>(line)];
-        colors = &m_drawLineColors[static_cast<size_t>(line)];
-    }
+    // A maze's walls are anyone's guess, so they are read without branching on each one.
+    unsigned standing = 0;
     for (size_t side = 0; side < count && side < 4; ++side) {
-        if (flags[side] == 0) {
-            tile.m_isWall[side] = false;
-        } else if (flags[side] == 1) {
-            tile.m_isWall[side] = true;
-            if (!segments) continue;
-            segments->push_back(Tile::WallLine(static_cast<int>(side), tile.m_layoutPos));
-            colors->push_back(Color32(0, 0, 0, 255));
-        }
+        const bool opens = flags[side] == 0, stands = flags[side] == 1;
+        tile.m_isWall[side] = stands || (!opens && tile.m_isWall[side]);
+        standing |= static_cast<unsigned>(stands) << side;
+    }
+    if (m_drawLines.empty() || m_drawLineColors.size() != m_drawLines.size()) return;
+    const int lines = static_cast<int>(m_drawLines.size());
+    int line = lines == 3 ? tile.m_tileNum % 3 : tile.m_tileNum % lines;
+    if (line < 0) line += lines;
+    std::vector<Segment>& segments = m_drawLines[static_cast<size_t>(line)];
+    std::vector<Color32>& colors = m_drawLineColors[static_cast<size_t>(line)];
+    for (; standing != 0; standing &= standing - 1) {
+        segments.push_back(Tile::WallLine(std::countr_zero(standing), tile.m_layoutPos));
+        colors.push_back(Color32(0, 0, 0, 255));
     }
 }
 
@@ -608,13 +607,21 @@ void TileManager::ShapeCellIndex(const std::vector<size_t>& rowLengths) {
     }
 }
 
+namespace {
+uint8_t OpenSides(const Tile& tile) {
+    uint8_t bits = 0;
+    for (size_t s = 0; s < 4; ++s) bits |= static_cast<uint8_t>(!tile.m_isWall[s]) << s;
+    return bits;
+}
+}  // namespace
+
 void TileManager::IndexCell(size_t index, Tile* tile) {
     if (index >= m_cellIds.size() || !tile) return;
     m_cellRefs[index] = tile;
     m_cellIds[index] = tile->GetInstanceID();
     m_cellType[index] = tile->m_tileType;
+    m_cellBits[index] = OpenSides(*tile);
     tile->m_cellIndex = static_cast<int>(index);
-    NoteWalls(*tile);
 }
 
 void TileManager::RebuildCellIndex() {
@@ -641,11 +648,7 @@ int TileManager::CellSlot(const Tile& tile) const {
 
 void TileManager::NoteWalls(const Tile& tile) {
     const int i = CellSlot(tile);
-    if (i < 0) return;
-    uint8_t bits = 0;
-    for (size_t s = 0; s < 4; ++s)
-        if (!tile.m_isWall[s]) bits |= static_cast<uint8_t>(1u << s);
-    m_cellBits[static_cast<size_t>(i)] = bits;
+    if (i >= 0) m_cellBits[static_cast<size_t>(i)] = OpenSides(tile);
 }
 
 void TileManager::NoteTint(const Tile& tile, bool tinted) {
@@ -741,10 +744,10 @@ bool TileManager::Search(int from) {
             if (m_searchStack.empty()) break;
             current = m_searchStack.back();
             m_searchStack.pop_back();
-            m_backtracked.push_back(current);
+            if (m_cellTinted[static_cast<size_t>(current)]) m_backtracked.push_back(current);
             continue;
         }
-        const int to = next[n == 1 ? 0 : m_random.Range(0, n)];
+        const int to = next[n == 1 ? 0 : m_random.NextBelow(static_cast<uint32_t>(n))];  // as Range(0, n)
         visited[to] = 1;
         m_searchStack.push_back(current);
         current = to;
@@ -756,8 +759,7 @@ bool TileManager::Search(int from) {
     }
     // Each cell the search backed out of gets its normal colour again, where something coloured it.
     for (int i : m_backtracked)
-        if (m_cellTinted[static_cast<size_t>(i)])
-            if (Tile* t = m_cellRefs[static_cast<size_t>(i)].get()) t->SetOriginColor();
+        if (Tile* t = m_cellRefs[static_cast<size_t>(i)].get()) t->SetOriginColor();
     m_findPath.clear();
     if (!reached) return false;
     m_findPath.reserve(m_searchStack.size() + 1);
