@@ -109,9 +109,10 @@ void Lifecycle::Disable(Behaviour& b) {
 }
 
 void Lifecycle::DropFromList(Behaviour& b, int k) {
+    const int idx = b.m_listIndex[k];
+    if (idx < 0) return;  // most behaviours are on no per-frame list
     auto& s = L();
-    int idx = b.m_listIndex[k];
-    if (idx >= 0 && static_cast<size_t>(idx) < s.lists[k].size() && s.lists[k][idx].b == &b) {
+    if (static_cast<size_t>(idx) < s.lists[k].size() && s.lists[k][idx].b == &b) {
         s.lists[k][idx].b = nullptr;
         s.holes[k]++;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Pooled.h"
 
 namespace engine {
 
@@ -66,7 +67,7 @@ protected:
 
 // The UI rectangle: anchors and pivot relative to the parent rectangle. Its local position follows
 // from the parent's rectangle, the anchors, the pivot and the anchored position.
-class RectTransform : public Transform {
+class RectTransform : public Transform, public Pooled<RectTransform> {
 public:
     RectTransform() = default;
     RectTransform* AsRectTransform() final { return this; }

@@ -2,6 +2,7 @@
 #include "_Scripts/Tile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "_Scripts/TileManager.h"
@@ -70,17 +71,24 @@ void Tile::NoteTintToBoard(bool tinted) {
     if (TileManager* board = TileManager::Instance()) board->NoteTint(*this, tinted);
 }
 
-void Tile::SyncWallImages() {
+uint8_t Tile::WallImagesToChange() const {
     const size_t n = std::min<size_t>(4, m_imageWall.size());
     uint8_t wanted = 0;
     for (size_t i = 0; i < n; ++i) wanted |= static_cast<uint8_t>(m_isWall[i]) << i;
-    // Most cells of a new level keep the walls of the last one on the same pool cell.
-    if (wanted == m_shownWalls) return;
-    for (size_t i = 0; i < n; ++i)
-        if (Image* img = m_imageWall[i].get()) {
-            img->SetEnabled(m_isWall[i]);
-            ShowWall(i, m_isWall[i]);
+    const uint8_t present = static_cast<uint8_t>((1u << n) - 1);
+    return static_cast<uint8_t>((wanted ^ m_shownWalls) & present);
+}
+
+void Tile::SyncWallImages() {
+    // Only the images the cell's walls disagree with are switched: most walls of a new level
+    // match the last one's on the same pool cell.
+    for (unsigned change = WallImagesToChange(); change != 0; change &= change - 1) {
+        const size_t side = static_cast<size_t>(std::countr_zero(change));
+        if (Image* img = m_imageWall[side].get()) {
+            img->SetEnabled(m_isWall[side]);
+            ShowWall(side, m_isWall[side]);
         }
+    }
 }
 
 void Tile::ShowWall(size_t side, bool shown) {

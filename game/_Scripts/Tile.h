@@ -8,11 +8,12 @@
 #include "_Scripts/_Global/GameTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Pooled.h"
 #include "engine/ui/Image.h"
 
 class TileManager;
 
-class Tile : public engine::Behaviour {
+class Tile : public engine::Behaviour, public engine::Pooled<Tile> {
 public:
     int m_tileNum = 0;
     engine::Vec2 m_pos{0, 0};  // (column, row); neighbour lookups truncate both
@@ -56,6 +57,8 @@ public:
 
     // Brings the wall images in line with m_isWall (after a layout that held them back).
     void SyncWallImages();
+    // The sides whose wall images SyncWallImages would switch, a bit per side.
+    uint8_t WallImagesToChange() const;
 
 private:
     friend class TileManager;

@@ -190,25 +190,10 @@ Tile* TileManager::TakeCell(size_t index, int c, int r, int rowLength, int rowCo
     return tile;
 }
 
-namespace {
-template <class T>
-void PrefetchObject(const T* p) {
-    const char* bytes = reinterpret_cast<const char*>(p);
-    for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at, 1);
-}
-}  // namespace
-
-// The pool's objects lie apart in memory, and a layout touches a cell, its rectangle and its
-// image: a cell is fetched a few places ahead, and what it points to once the cell is in.
-void TileManager::PrefetchCells(size_t index) const {
-    constexpr size_t kCellAhead = 6, kPartsAhead = 3;
-    if (index + kCellAhead < m_poolTiles.size())
-        if (const Tile* t = m_poolTiles[index + kCellAhead].get()) PrefetchObject(t);
-    if (index + kPartsAhead < m_poolTiles.size())
-        if (const Tile* t = m_poolTiles[index + kPartsAhead].get()) {
-            if (const RectTransform* rt = t->m_rectTransform.get()) PrefetchObject(rt);
-            if (const Image* img = t->m_image.get()) PrefetchObject(img);
-        }
+void TileManager::SyncWallImages(const std::vector<Tile*>& cells) {
+    // Switched in one pass after the layout rather than cell by cell inside it: the images lie
+    // apart from the cells, and the layout runs faster without them in between.
+    for (Tile* cell : cells) cell->SyncWallImages();
 }
 
 void TileManager::BeginLayout() {
@@ -405,7 +390,6 @@ void TileManager::LoadGameMapImpl(const Json& json) {
                 tiles.reserve(static_cast<size_t>(len));
                 for (int c = 0; c < len; ++c) {
                     const size_t at = next++;
-                    PrefetchCells(at);
                     Tile* tile = TakeCell(at, c, r, len, rowCount, r * len + c);
                     if (!tile) continue;
                     tiles.emplace_back(tile);
@@ -414,13 +398,15 @@ void TileManager::LoadGameMapImpl(const Json& json) {
                         if (const auto* next = (*cells)[static_cast<size_t>(c) + 1].template get_ptr<const typename Json::array_t*>())
                             __builtin_prefetch(next->data());
                     LoadTileDataImpl(tile, (*cells)[static_cast<size_t>(c)]);
-                    tile->SyncWallImages();
+                    if (tile->WallImagesToChange() != 0) m_unsyncedCells.push_back(tile);
                     IndexCell(at, tile);
                 }
             }
             m_tiles->push_back(std::move(tiles));
         }
     }
+    SyncWallImages(m_unsyncedCells);
+    m_unsyncedCells.clear();
     EndLayout();
 
     if (Camera* cam = m_camera.get()) cam->transform()->SetPosition({0, cam->orthographicSize / 10 * -0.72f, -10});
@@ -527,9 +513,9 @@ void TileManager::LayWalls(Tile& tile, const int32_t* flags, size_t count) {
     // A maze's walls are anyone's guess, so they are read without branching on each one.
     unsigned standing = 0;
     for (size_t side = 0; side < count && side < 4; ++side) {
-        const bool opens = flags[side] == 0, stands = flags[side] == 1;
-        tile.m_isWall[side] = stands || (!opens && tile.m_isWall[side]);
-        standing |= static_cast<unsigned>(stands) << side;
+        const unsigned stands = flags[side] == 1, keeps = flags[side] != 0 && flags[side] != 1;
+        tile.m_isWall[side] = (stands | (keeps & static_cast<unsigned>(tile.m_isWall[side]))) != 0;
+        standing |= stands << side;
     }
     if (m_drawLines.empty() || m_drawLineColors.size() != m_drawLines.size()) return;
     const int lines = static_cast<int>(m_drawLines.size());
@@ -1211,7 +1197,6 @@ void TileManager::LoadMapImpl(const Json& json) {
                 tiles.reserve(row.size());
                 for (int c = 0; c < len; ++c) {
                     const size_t at = next++;
-                    PrefetchCells(at);
                     Tile* tile = TakeCell(at, c, r, len, rowCount, r * len + c, false);
                     if (!tile) continue;
                     tiles.emplace_back(tile);

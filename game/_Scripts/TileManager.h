@@ -167,8 +167,8 @@ private:
     // board of `rowCount` rows: activated, placed, reset (unless `reset` is false: the editor's
     // loader keeps what the map leaves unset), numbered and named.
     Tile* TakeCell(size_t index, int c, int r, int rowLength, int rowCount, int tileNum, bool reset = true);
-    // Starts fetching the objects of the pool cells a layout is about to take.
-    void PrefetchCells(size_t index) const;
+    // Brings the wall images of the cells a layout changed in line with their walls.
+    void SyncWallImages(const std::vector<Tile*>& cells);
     // Leaves active exactly the first `used` pool objects among the container's children.
     void KeepActiveCells(size_t used);
     void HideMarkers();
@@ -210,5 +210,6 @@ private:
     std::vector<uint8_t> m_visited;
     std::vector<int> m_searchStack;
     std::vector<int> m_backtracked;
+    std::vector<Tile*> m_unsyncedCells;  // a layout's cells whose wall images wait
     engine::RandomSource m_random{1};
 };
