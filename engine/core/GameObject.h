@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Pooled.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -19,7 +18,7 @@ namespace detail {
 void OnComponentAdded(GameObject& go, Component& c);
 }
 
-class GameObject final : public Object, public Pooled<GameObject> {
+class GameObject final : public Object {
 public:
     // Creates an object at the root of the active scene, or under `parent`. With `ui` it carries a
     // RectTransform. The scene or the parent owns it.

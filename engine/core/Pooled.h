@@ -1,8 +1,9 @@
-// Storage for the kinds of objects a scene holds by the thousand (board cells, their images,
-// rectangles and objects). Each kind takes its memory from large slabs of its own, so a sweep
-// over the objects of one kind walks a few pages nearly in order instead of jumping between
-// unrelated allocations. Objects are made and destroyed on the main thread only, like every
-// engine object.
+// Storage for a kind of component that is made by the thousand and swept on its own, apart from
+// its objects (the board's cells, swept on every level load). The kind takes its memory from
+// large slabs of its own, so such a sweep walks a few pages nearly in order instead of jumping
+// across the rest of the scene. Kinds that are mostly reached through their objects (images,
+// rectangles) are better left next to them on the general heap. Objects are made and destroyed
+// on the main thread only, like every engine object.
 #pragma once
 
 #include <cstddef>

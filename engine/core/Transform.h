@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Pooled.h"
 
 namespace engine {
 
@@ -67,7 +66,7 @@ protected:
 
 // The UI rectangle: anchors and pivot relative to the parent rectangle. Its local position follows
 // from the parent's rectangle, the anchors, the pivot and the anchored position.
-class RectTransform : public Transform, public Pooled<RectTransform> {
+class RectTransform : public Transform {
 public:
     RectTransform() = default;
     RectTransform* AsRectTransform() final { return this; }

@@ -1,7 +1,6 @@
 // A sprite (or a plain colour) stretched, nine-sliced, tiled or partly filled over a rectangle.
 #pragma once
 
-#include "engine/core/Pooled.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 
@@ -13,7 +12,7 @@ namespace engine {
 // referencePixelsPerUnit / (sprite->pixelsPerUnit() * pixelsPerUnitMultiplier) (= 1 for the usual
 // 100 ppu sprites): corners fixed, edges and centre stretched. Tiled: the sprite repeats at that
 // same size from the lower-left corner. Filled: only fillAmount of the sprite is shown.
-class Image : public Graphic, public Pooled<Image> {
+class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
