@@ -1,3 +1,4 @@
+// Slabs for Pooled kinds: fixed-size blocks carved from huge-page-sized chunks.
 #include "engine/core/Pooled.h"
 
 #include <algorithm>
