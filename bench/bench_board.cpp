@@ -2,22 +2,16 @@
 // one walk across the board and the route search.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
+#include <array>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "_Scripts/GameManager.h"
-#include "_Scripts/Static.h"
 #include "_Scripts/Tile.h"
 #include "_Scripts/TileManager.h"
-#include "_Scripts/_Global/GameData.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "bench/BoardBenchWorld.h"
 #include "engine/core/Random.h"
-#include "engine/loop/Player.h"
-#include "engine/storage/Prefs.h"
 #include "scenes/BoardScene.h"
 
 using namespace engine;
@@ -80,35 +74,8 @@ json CrossingCorridor() {
     return {{"bSize", kColumns}, {"mapData", rows}};
 }
 
-struct BoardWorld {
-    std::filesystem::path data;
-    BoardSceneObjects scene;
-
-    BoardWorld() {
-        Log::SetConsole(false);
-        // The object registry has to be in place before the resource registry, or the art that
-        // resources keep outlives it at exit.
-        DestroyImmediate(GameObject::Create("First"));
-        data = std::filesystem::temp_directory_path() / "qp-bench-board";
-        std::filesystem::create_directories(data);
-        Player::Reset();
-        Player::SetClock(std::make_unique<SimulatedClock>(1.0 / 60.0));
-        Application::SetPersistentDataPath(data);
-        Application::SetScreenSize(1080, 1920);
-        PlayerPrefs::Close();
-        PlayerPrefs::Open(data / "prefs.db");
-        GameData::Instance()->SetIsFirstTime(false);
-        Static::ResetToInitialValues();
-        Random::InitState(1);
-        scene = BoardScene::Build();
-        Player::Step();  // the board's first frame: the pool of 3,000 cells
-    }
-    ~BoardWorld() {
-        Player::Reset();
-        PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-    }
+struct BoardWorld : BoardBenchWorld {
+    BoardWorld() : BoardBenchWorld("qp-bench-board") {}
 };
 
 void BM_LoadGameMap50Columns(benchmark::State& state) {

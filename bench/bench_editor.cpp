@@ -2,53 +2,27 @@
 // solution line and queue the wall lines.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "_Scripts/Static.h"
 #include "_Scripts/TileManager.h"
 #include "_Scripts/Tile.h"
 #include "_Scripts/_ForEditor/MazeGenerator.h"
-#include "_Scripts/_Global/GameData.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/loop/Player.h"
-#include "engine/storage/Prefs.h"
+#include "bench/BoardBenchWorld.h"
 #include "scenes/BoardScene.h"
 
 using namespace engine;
 
 namespace {
 
-struct EditorBoard {
-    std::filesystem::path data;
-    BoardSceneObjects scene;
+struct EditorBoard : BoardBenchWorld {
     MazeGenerator* generator = nullptr;
 
-    EditorBoard() {
-        Log::SetConsole(false);
-        data = std::filesystem::temp_directory_path() / "qp-bench-editor";
-        std::filesystem::create_directories(data);
-        Player::Reset();
-        Player::SetClock(std::make_unique<SimulatedClock>(1.0 / 60.0));
-        Application::SetPersistentDataPath(data);
-        Application::SetScreenSize(1080, 1920);
-        PlayerPrefs::Close();
-        PlayerPrefs::Open(data / "prefs.db");
-        Static::ResetToInitialValues();
-        Random::InitState(1);
-        scene = BoardScene::Build();
-        scene.board->m_isEditor = true;
-        generator = GameObject::Create("MazeGenerator")->AddComponent<MazeGenerator>();
-        Player::Step();  // the board's first frame: the pool of 3,000 cells
+    EditorBoard()
+        : BoardBenchWorld("qp-bench-editor", [](BoardSceneObjects& scene) {
+              scene.board->m_isEditor = true;
+              GameObject::Create("MazeGenerator")->AddComponent<MazeGenerator>();
+          }) {
+        generator = MazeGenerator::Instance();
         scene.board->m_boardSize = 50;
-    }
-    ~EditorBoard() {
-        Player::Reset();
-        PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
     }
 };
 
@@ -67,6 +41,5 @@ void BM_MakeMaze50x60(benchmark::State& state) {
 BENCHMARK(BM_MakeMaze50x60)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
-
 
 BENCHMARK_MAIN();
