@@ -21,7 +21,7 @@ add_custom_target(sounds ALL DEPENDS ${QP_SOUND_FILES})
 
 if(TARGET engine)
   add_dependencies(engine sounds)
-  set_property(SOURCE ${CMAKE_SOURCE_DIR}/engine/audio/AudioClip.cpp ${CMAKE_SOURCE_DIR}/tests/engine/audio_clip_test.cpp
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/engine/audio_clip_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/engine/soundgen_wav_test.cpp
     APPEND PROPERTY COMPILE_DEFINITIONS QP_SOUNDS_DIR="${QP_SOUNDS_OUT}")
 endif()

@@ -6,7 +6,8 @@ PACKAGES=(
   build-essential cmake pkg-config git ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libssl-dev openssl libbz2-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  xvfb
   fonts-dejavu-core fonts-dejavu-extra fonts-nanum
 )
 

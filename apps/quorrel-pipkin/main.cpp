@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProgramRun.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
@@ -78,7 +79,12 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    engine::Log::SetConsole(true, o.verbose);
+    if (!engine::ProgramRun::Begin("quorrel-pipkin", o.verbose ? std::optional(engine::LogLevel::Info) : std::nullopt)) return 1;
+    // Said before anything loads: without a display the only run is a headless one.
+    if (!o.headless && !engine::Renderer::DisplayAvailable()) {
+        engine::ProgramRun::Fatal("quorrel-pipkin", "no display; use --headless for a run without one");
+        return 1;
+    }
     std::unique_ptr<ScriptPlayer> script;
     if (!o.script.empty()) {
         std::vector<ScriptCommand> commands;
@@ -92,7 +98,11 @@ int main(int argc, char** argv) {
         engine::Renderer::Init(engine::Renderer::Mode::Headless, o.width, o.height);
         engine::Audio::Init(engine::Audio::Mode::Null);
     } else {
-        engine::Renderer::Init(engine::Renderer::Mode::Window, o.width, o.height);
+        if (!engine::Renderer::Init(engine::Renderer::Mode::Window, o.width, o.height)) {
+            engine::ProgramRun::Fatal("quorrel-pipkin", "the window could not open: " + engine::Renderer::initError());
+            return 1;
+        }
+        engine::Renderer::SetWindowIcon(engine::Application::dataPath() + "/art/cat_face_0.svg");
         engine::Audio::Init(engine::Audio::Mode::Sdl);
     }
 
@@ -110,6 +120,7 @@ int main(int argc, char** argv) {
             }
             const bool scriptDone = !script || script->finished();
             if (frame >= minimum && scriptDone) break;
+            if (engine::Application::stopSignal() != 0) break;
             engine::Player::Step();
         }
         if (!o.screenshot.empty() && !engine::Renderer::CaptureToPNG(o.screenshot)) {
@@ -132,5 +143,6 @@ int main(int argc, char** argv) {
     engine::Player::Reset();
     engine::Audio::Shutdown();
     engine::Renderer::Shutdown();
+    engine::ProgramRun::End();
     return status;
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -192,11 +193,11 @@ AudioClip* AudioClips::Add(std::unique_ptr<AudioClip> clip) {
 
 std::filesystem::path AudioClips::Folder() {
     if (C().folder) return *C().folder;
-#ifdef QP_SOUNDS_DIR
-    return QP_SOUNDS_DIR;
-#else
-    return {};
-#endif
+    // A build folder renders the sounds next to the executables; an install keeps them with
+    // the rest of the data.
+    std::error_code ec;
+    if (auto built = Application::executableFolder() / "sounds"; std::filesystem::is_directory(built, ec)) return built;
+    return std::filesystem::path(Application::dataPath()) / "sounds";
 }
 
 void AudioClips::SetFolder(std::filesystem::path folder) {

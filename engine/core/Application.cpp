@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,11 +27,18 @@ extern char** environ;
 namespace engine {
 namespace {
 
-#ifndef QP_SOURCE_DIR
-#define QP_SOURCE_DIR "."
+// The installed data folder relative to the installed executables (set by the build).
+#ifndef QP_DATA_FROM_BIN
+#define QP_DATA_FROM_BIN "../share/quorrel-pipkin"
 #endif
 
 constexpr const char* kFolderName = "quorrel-pipkin";
+
+// Written by the signal handler, so a lock-free atomic.
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void NoteStopSignal(int signal) { g_stopSignal.store(signal); }
 
 struct State {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
@@ -81,6 +89,26 @@ std::filesystem::path DefaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
         return std::filesystem::path(xdg) / kFolderName;
     return HomeFolder() / ".local" / "share" / kFolderName;
+}
+
+std::filesystem::path DefaultStateFolder() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / kFolderName;
+    return HomeFolder() / ".local" / "state" / kFolderName;
+}
+
+std::filesystem::path CreatedFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) Log::Error("Application: cannot create the folder " + folder.string() + ": " + ec.message());
+    }
+    return folder;
+}
+
+bool IsDataFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_directory(folder / "art", ec) && std::filesystem::is_directory(folder / "settings", ec);
 }
 
 // The first of LC_ALL, LC_MESSAGES, LANG that is set and not empty.
@@ -138,25 +166,50 @@ const std::string& Application::version() { return S().version; }
 void Application::SetVersion(std::string version) { S().version = std::move(version); }
 
 std::string Application::persistentDataPath() {
-    const std::filesystem::path folder =
-        S().persistentOverride.empty() ? DefaultDataFolder() : S().persistentOverride;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        std::filesystem::create_directories(folder, ec);
-        if (ec) Log::Error("Application: cannot create data folder " + folder.string() + ": " + ec.message());
-    }
-    return folder.string();
+    return CreatedFolder(S().persistentOverride.empty() ? DefaultDataFolder() : S().persistentOverride).string();
 }
 
 void Application::SetPersistentDataPath(const std::filesystem::path& path) { S().persistentOverride = path; }
 
+std::string Application::stateDataPath() { return CreatedFolder(DefaultStateFolder()).string(); }
+
+std::filesystem::path Application::executableFolder() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec) : self.parent_path();
+}
+
 std::string Application::dataPath() {
     if (!S().dataOverride.empty()) return S().dataOverride.string();
     if (const char* dir = std::getenv("QP_ASSETS_DIR"); dir && *dir) return dir;
-    return std::string(QP_SOURCE_DIR) + "/assets";
+    // Where the executable is does not change while it runs.
+    static const std::string found = [] {
+        const std::filesystem::path bin = executableFolder();
+        if (IsDataFolder(bin / "assets")) return (bin / "assets").string();
+        return (bin / QP_DATA_FROM_BIN).lexically_normal().string();
+    }();
+    return found;
 }
 
 void Application::SetDataPath(const std::filesystem::path& path) { S().dataOverride = path; }
+
+std::optional<std::string> Application::CheckDataPath() {
+    const std::string folder = dataPath();
+    if (IsDataFolder(folder)) return std::nullopt;
+    const char* env = std::getenv("QP_ASSETS_DIR");
+    const bool fromEnv = S().dataOverride.empty() && env && *env;
+    return "no game data in " + folder + (fromEnv ? " (from QP_ASSETS_DIR)" : " (set QP_ASSETS_DIR to the assets folder)");
+}
+
+void Application::CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int Application::stopSignal() { return g_stopSignal.load(); }
 
 void Application::Quit() {
     QuitState& q = Q();

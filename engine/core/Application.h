@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,22 @@ public:
     static std::string persistentDataPath();
     // Replaces the folder (tests use a temporary one); an empty path restores the default.
     static void SetPersistentDataPath(const std::filesystem::path& path);
-    // The assets folder: $QP_ASSETS_DIR, else the source tree's assets/.
+    // $XDG_STATE_HOME/quorrel-pipkin, else ~/.local/state/quorrel-pipkin (logs); created on first use.
+    static std::string stateDataPath();
+    // The assets folder (art, Resources, settings, sounds): $QP_ASSETS_DIR when set, else
+    // "assets" next to the executable (a build folder), else the installed data folder
+    // (<prefix>/share/quorrel-pipkin next to <prefix>/bin).
     static std::string dataPath();
     static void SetDataPath(const std::filesystem::path& path);  // empty restores the default
+    // Why the assets folder cannot be used, naming it; nothing when it can.
+    static std::optional<std::string> CheckDataPath();
+    // The folder of the running executable.
+    static std::filesystem::path executableFolder();
+
+    // SIGINT and SIGTERM from here on only note the signal; the frame loop then quits as if
+    // the window had been closed. stopSignal() is the signal caught, 0 before any.
+    static void CatchStopSignals();
+    static int stopSignal();
 
     // Sets the quit flag and, on the first request, runs the quit handlers in order.
     static void Quit();

@@ -2,8 +2,12 @@
 #include "engine/core/Log.h"
 
 #include <atomic>
+#include <ctime>
 #include <cstdio>
 #include <map>
+#include <memory>
+
+#include "engine/core/BoundedFile.h"
 
 namespace engine {
 namespace {
@@ -12,9 +16,9 @@ struct LogState {
     std::mutex mutex;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
-    bool console = true;
-    bool verbose = false;
+    std::optional<LogLevel> consoleFrom = LogLevel::Warning;
     int silencers = 0;
+    std::unique_ptr<BoundedFile> file;
 };
 
 LogState& State() {
@@ -22,7 +26,19 @@ LogState& State() {
     return state;
 }
 
-const char* LevelName(LogLevel level) {
+// "2027-01-02T07:50:46Z", in UTC so that lines from runs in other zones sort together.
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
@@ -31,15 +47,20 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
-}  // namespace
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+    for (LogLevel level : {LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+        if (name == LevelName(level)) return level;
+    return std::nullopt;
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::string text(message);
     std::lock_guard lock(s.mutex);
-    if (s.console && s.silencers == 0 && (level != LogLevel::Info || s.verbose)) {
+    if (s.consoleFrom && s.silencers == 0 && level >= *s.consoleFrom) {
         std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
     }
+    if (s.file) s.file->Append(Timestamp() + " [" + LevelName(level) + "] " + text + "\n");
     for (auto& [id, sink] : s.sinks) sink(level, text);
 }
 
@@ -60,8 +81,42 @@ void Log::RemoveSink(int id) {
 void Log::SetConsole(bool enabled, bool verbose) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    s.console = enabled;
-    s.verbose = verbose;
+    if (!enabled) s.consoleFrom.reset();
+    else s.consoleFrom = verbose ? LogLevel::Info : LogLevel::Warning;
+}
+
+void Log::SetConsoleLevel(std::optional<LogLevel> lowest) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.consoleFrom = lowest;
+}
+
+bool Log::ConsoleShows(LogLevel level) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.consoleFrom && s.silencers == 0 && level >= *s.consoleFrom;
+}
+
+bool Log::OpenFile(const std::filesystem::path& file, uint64_t maxBytes) {
+    auto sink = std::make_unique<BoundedFile>(file, maxBytes);
+    // A first line both proves the file writable and marks where a run starts.
+    if (!sink->Append(Timestamp() + " [info] log opened\n")) return false;
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.file = std::move(sink);
+    return true;
+}
+
+void Log::CloseFile() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.file.reset();
+}
+
+std::filesystem::path Log::FilePath() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.file ? s.file->path() : std::filesystem::path{};
 }
 
 LogCapture::LogCapture(bool silenceConsole) : m_silenced(silenceConsole) {

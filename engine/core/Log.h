@@ -1,8 +1,11 @@
 // The engine log: info, warning and error lines, sent to every registered sink.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,18 @@ public:
     static void RemoveSink(int id);
     // The console sink prints warnings and errors to stderr (info too when verbose).
     static void SetConsole(bool enabled, bool verbose = false);
+    // The lowest level the console prints; none keeps it quiet.
+    static void SetConsoleLevel(std::optional<LogLevel> lowest);
+    static bool ConsoleShows(LogLevel level);
+    // "info", "warning" or "error".
+    static std::optional<LogLevel> ParseLevel(std::string_view name);
+    static const char* LevelName(LogLevel level);
+
+    // Every line, of every level and with its time, also goes to this file, kept to about
+    // maxBytes (the older lines in "<file>.1"). False when the file cannot be opened.
+    static bool OpenFile(const std::filesystem::path& file, uint64_t maxBytes = 1024 * 1024);
+    static void CloseFile();
+    static std::filesystem::path FilePath();  // empty when there is none
 };
 
 // Collects every line logged while it lives; for tests.

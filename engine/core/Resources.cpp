@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,14 +24,7 @@ ResourceState& R() {
     return r;
 }
 
-std::filesystem::path DefaultTextRoot() {
-    if (const char* env = std::getenv("QP_ASSETS_DIR")) return std::filesystem::path(env) / "Resources";
-#ifdef QP_SOURCE_DIR
-    return std::filesystem::path(QP_SOURCE_DIR) / "assets" / "Resources";
-#else
-    return "assets/Resources";
-#endif
-}
+std::filesystem::path DefaultTextRoot() { return std::filesystem::path(Application::dataPath()) / "Resources"; }
 
 // Resource paths are relative and never climb out of the resource folder.
 bool SafeResourcePath(const std::string& path) {

@@ -167,6 +167,11 @@ void Player::RunFrames(int frames) {
 void Player::Run() {
     using clock = std::chrono::steady_clock;
     while (!Application::isQuitRequested()) {
+        // A caught SIGINT or SIGTERM ends the run the way closing the window does.
+        if (Application::stopSignal() != 0) {
+            Application::Quit();
+            break;
+        }
         auto start = clock::now();
         Step();
         int fps = Application::targetFrameRate();

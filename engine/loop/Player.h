@@ -55,7 +55,7 @@ public:
     // Runs one frame.
     static void Step();
     static void RunFrames(int frames);
-    // Runs frames until Application::Quit, pacing to the target frame rate.
+    // Runs frames until Application::Quit (or a caught stop signal), pacing to the target frame rate.
     static void Run();
     static bool inFrame();
 

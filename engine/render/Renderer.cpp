@@ -2,6 +2,7 @@
 // captures and the window's event pump.
 #include "engine/render/Renderer.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
@@ -44,6 +45,7 @@ struct State {
     bool resetHandler = false;
     bool everyFrame = false;
     bool videoInit = false;
+    std::string initError;
     DrawList list;
     Renderer::Stats stats;
     std::vector<std::string> pendingCaptures;
@@ -234,17 +236,19 @@ bool Renderer::Init(Mode mode, int width, int height, const std::string& title) 
     width = std::max(1, width);
     height = std::max(1, height);
     s.mode = mode;
+    s.initError.clear();
     if (mode == Mode::Window) {
-        s.window = sdl::Window::Open(title, width, height);
-        if (s.window) {
-            s.videoInit = true;
-            PixelRect a = s.window->area();
-            width = a.w;
-            height = a.h;
-        } else {
-            Log::Error("the window could not open; drawing headless instead");
-            s.mode = Mode::Headless;
+        // No quiet fall-back to headless: a window run without a window would play unseen.
+        s.window = sdl::Window::Open(title, width, height, s.initError);
+        if (!s.window) {
+            Log::Error("the window could not open: " + s.initError);
+            s.mode = Mode::Null;
+            return false;
         }
+        s.videoInit = true;
+        PixelRect a = s.window->area();
+        width = a.w;
+        height = a.h;
     }
     if (s.mode == Mode::Headless) {
         s.backend = sdl::CreateSoftware(width, height);
@@ -289,6 +293,40 @@ void Renderer::Shutdown() {
 }
 
 bool Renderer::initialized() { return St().init; }
+const std::string& Renderer::initError() { return St().initError; }
+
+bool Renderer::DisplayAvailable() {
+    if (St().window) return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    // Not even asking SDL without any display named: its probes print their own complaints.
+    auto named = [](const char* variable) {
+        const char* v = std::getenv(variable);
+        return v && *v;
+    };
+    if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) return false;
+    // An X display alone: only X is tried (the window then opens the same way).
+    if (!named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver != "offscreen" && driver != "dummy") return true;
+    return asked && driver == asked;
+}
+
+bool Renderer::SetWindowIcon(const std::string& file) {
+    State& s = St();
+    if (!s.window) return false;
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    constexpr int kIconPixels = 128;
+    const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    SDL_Surface* icon = svg ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!icon) return false;
+    SDL_SetWindowIcon(s.window->handle(), icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
 Renderer::Mode Renderer::mode() { return St().mode; }
 void Renderer::SetDrawEveryFrame(bool on) { St().everyFrame = on; }
 const Renderer::Stats& Renderer::stats() { return St().stats; }

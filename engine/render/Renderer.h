@@ -44,8 +44,16 @@ public:
     // Starts the renderer with a game screen of width x height pixels (the window's letterboxed
     // area keeps that aspect) and hooks it into the frame loop: window events at the platform
     // phase, drawing at the render phase. Sets Application's screen size. A window that cannot
-    // open falls back to Headless with an error in the log. Init again restarts.
+    // open leaves the renderer uninitialised and returns false (initError() says why); a
+    // headless frame that cannot be made draws nothing. Init again restarts.
     static bool Init(Mode mode, int width = 750, int height = 1334, const std::string& title = "Quorrel Pipkin");
+    static const std::string& initError();
+    // Whether a window can reach a real display: one named by DISPLAY, WAYLAND_DISPLAY or
+    // SDL_VIDEODRIVER that SDL can open. SDL's stand-in drivers (offscreen, dummy) count only
+    // when SDL_VIDEODRIVER asks for them by name.
+    static bool DisplayAvailable();
+    // The window's icon from an image file (SVG or PNG); false when it cannot be read.
+    static bool SetWindowIcon(const std::string& file);
     static void Shutdown();
     static bool initialized();
     static Mode mode();

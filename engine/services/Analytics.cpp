@@ -3,19 +3,24 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
+#include <memory>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
+// The event log is kept to about this size (the older events in "<file>.1").
+constexpr uint64_t kEventLogMaxBytes = 1024 * 1024;
+
 struct State {
     std::mutex mutex;  // serialises appends to the log file
+    std::unique_ptr<BoundedFile> file;  // for the data folder in use
     std::atomic<bool> collecting{true};
     std::atomic<DependencyStatus> dependencies{DependencyStatus::Available};
 };
@@ -79,8 +84,10 @@ void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& pa
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
     std::lock_guard lock(s.mutex);
-    std::ofstream out(LogFilePath(), std::ios::app | std::ios::binary);
-    if (!out || !(out << text)) Log::Warning("Analytics: could not append to the event log");
+    const std::filesystem::path path = LogFilePath();
+    // Reopened at each event, so that a test or a player removing the file is followed.
+    if (!s.file || s.file->path() != path) s.file = std::make_unique<BoundedFile>(path, kEventLogMaxBytes, false);
+    if (!s.file->Append(text)) Log::Warning("Analytics: could not append to the event log");
 }
 
 Task<DependencyStatus> Analytics::CheckAndFixDependenciesAsync() {

@@ -44,7 +44,8 @@ public:
     static void LogEvent(std::string_view name, std::string_view parameterName, double value);
     static void LogEvent(std::string_view name, const std::vector<Parameter>& parameters);
 
-    // <persistentDataPath>/analytics_events.jsonl: one {"time","event","params"} object a line.
+    // <persistentDataPath>/analytics_events.jsonl: one {"time","event","params"} object a line,
+    // kept to about 1 MiB (the events before that in analytics_events.jsonl.1).
     static std::filesystem::path LogFilePath();
 
     // Completes on the main thread with the status that SetDependencyStatus chose (Available

@@ -97,12 +97,30 @@ TEST_F(ApplicationTest, PersistentFolderFollowsXdgRules) {
 }
 
 TEST_F(ApplicationTest, AssetsFolder) {
+    // A build folder's "assets" (the link to the checkout's) comes first without the variable.
     m_env.Set("QP_ASSETS_DIR", std::nullopt);
-    EXPECT_EQ(Application::dataPath(), std::string(QP_SOURCE_DIR) + "/assets");
+    EXPECT_EQ(Application::dataPath(), (Application::executableFolder() / "assets").string());
+    EXPECT_TRUE(fs::equivalent(Application::dataPath(), fs::path(QP_SOURCE_DIR) / "assets"));
+    EXPECT_EQ(Application::CheckDataPath(), std::nullopt);
     m_env.Set("QP_ASSETS_DIR", "/opt/qp/assets");
     EXPECT_EQ(Application::dataPath(), "/opt/qp/assets");
+    const std::optional<std::string> problem = Application::CheckDataPath();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find("/opt/qp/assets"), std::string::npos);
+    EXPECT_NE(problem->find("QP_ASSETS_DIR"), std::string::npos);
     Application::SetDataPath("/elsewhere");
     EXPECT_EQ(Application::dataPath(), "/elsewhere");
+}
+
+TEST_F(ApplicationTest, StateFolderFollowsXdgRules) {
+    const fs::path xdg = m_temp.path() / "state";
+    m_env.Set("XDG_STATE_HOME", xdg.string());
+    EXPECT_EQ(Application::stateDataPath(), (xdg / "quorrel-pipkin").string());
+    EXPECT_TRUE(fs::is_directory(xdg / "quorrel-pipkin"));
+    const fs::path home = m_temp.path() / "home";
+    m_env.Set("HOME", home.string());
+    m_env.Set("XDG_STATE_HOME", "relative/state");
+    EXPECT_EQ(Application::stateDataPath(), (home / ".local/state/quorrel-pipkin").string());
 }
 
 TEST_F(ApplicationTest, LocaleParsing) {

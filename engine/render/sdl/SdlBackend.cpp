@@ -297,9 +297,9 @@ std::unique_ptr<RenderBackend> CreateSoftware(int width, int height, SDL_Window*
     return b;
 }
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(std::string("no video: ") + SDL_GetError());
+        error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -316,7 +316,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->m_window) {
-        Log::Error(std::string("window: ") + SDL_GetError());
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->m_window, 90, 160);

@@ -20,7 +20,8 @@ std::unique_ptr<RenderBackend> CreateSoftware(int width, int height, SDL_Window*
 class Window {
 public:
     // Opens the window at `width` x `height` pixels of game screen (shrunk to fit the display).
-    static std::unique_ptr<Window> Open(const std::string& title, int width, int height);
+    // Null with the reason in `error` when it cannot.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
     ~Window();
     SDL_Window* handle() const { return m_window; }
     RenderBackend& backend() { return *m_backend; }
