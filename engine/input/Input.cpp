@@ -111,6 +111,10 @@ bool Input::GetKeyUp(KeyCode k) { return S().ups.count(static_cast<int>(k)) > 0;
 bool Input::anyKey() { return !S().held.empty() || S().pointerDown; }
 bool Input::anyKeyDown() { return !S().downs.empty() || S().pointerWentDown; }
 bool Input::BackKeyPressed() { return GetKeyUp(KeyCode::Escape); }
+void Input::UseKey(KeyCode k) {
+    S().downs.erase(static_cast<int>(k));
+    S().ups.erase(static_cast<int>(k));
+}
 
 Vec2 Input::mousePosition() { return S().pointer; }
 Vec2 Input::mouseDelta() { return S().delta; }

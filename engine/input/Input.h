@@ -41,6 +41,9 @@ public:
     static bool anyKeyDown();
     // The phone's back key: Escape, reported in the frame it is released.
     static bool BackKeyPressed();
+    // Takes this frame's press and release of the key from everything that reads them later in
+    // the frame (a screen of the platform over the game took the key).
+    static void UseKey(KeyCode key);
 
     // One pointer: the mouse, or the first finger. Only button 0 exists.
     static Vec2 mousePosition();  // screen pixels, origin bottom-left

@@ -59,6 +59,15 @@ std::optional<Color> ParseColor(std::string_view v) {
     return std::nullopt;
 }
 
+// A colour given by a name of letters, known or not.
+bool IsColorName(std::string_view v) {
+    v = Unquote(v);
+    if (v.empty()) return false;
+    for (char c : v)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 std::optional<int> ParseSize(std::string_view v) {
     v = Unquote(v);
     if (v.empty() || v.size() > 6) return std::nullopt;
@@ -159,6 +168,8 @@ std::vector<TextRun> Text::ParseRichText(std::string_view text, Color baseColor,
                         case Tag::Italic: next.italic = true; applied = true; break;
                         case Tag::Color:
                             if (auto c = ParseColor(value)) { next.color = *c; applied = true; }
+                            // A name we do not know still works as a tag, in the text's own colour.
+                            else if (IsColorName(value)) { next.color = baseColor; applied = true; }
                             break;
                         case Tag::Size:
                             if (auto s = ParseSize(value)) { next.size = *s; applied = true; }

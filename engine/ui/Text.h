@@ -54,7 +54,8 @@ public:
     }
 
     // Splits rich text into runs. Tags: <color=#RRGGBB>, <color=#RRGGBBAA>, <color=name> (the usual
-    // colour names, case-insensitive, optionally quoted), <size=N>, <b>, <i>, each closed by its
+    // colour names, case-insensitive, optionally quoted; an unknown name gives the base colour),
+    // <size=N>, <b>, <i>, each closed by its
     // </...>. Tags nest; a tag left open runs to the end; a closing tag that does not match the
     // innermost open tag, and anything that is not a well-formed tag, stays as literal text.
     // Adjacent runs with the same look are merged; empty runs are dropped.

@@ -29,7 +29,11 @@ TEST(RichText, ParsesTagsIntoRuns) {
         {"<b>same</b><b> look</b>", {{"same look", base, 30, true}}},
         // Not tags: kept as written.
         {"a < b > c", {{"a < b > c", base, 30}}},
-        {"<color=nosuch>x</color>", {{"<color=nosuch>x</color>", base, 30}}},
+        // An unknown name is still a tag: its text takes the base colour, even inside another colour.
+        {"<color=nosuch>x</color>", {{"x", base, 30}}},
+        {"<color=red>a<color='NoSuch'>b</color>c</color>", {{"a", red, 30}, {"b", base, 30}, {"c", red, 30}}},
+        {"<color=#A0B0C0>hex</color>", {{"hex", Color::FromRGB(0xA0B0C0), 30}}},
+        {"<color=no such>x", {{"<color=no such>x", base, 30}}},
         {"<size=0>x", {{"<size=0>x", base, 30}}},
         {"<b>x</i>y", {{"x</i>y", base, 30, true}}},
         {"stray </b> close", {{"stray </b> close", base, 30}}},

@@ -5,6 +5,8 @@
 
 #include "_Scripts/_Global/Define.h"
 #include "_Scripts/_Global/GameCenterManager.h"
+#include "engine/services/GameServices.h"
+#include "engine/services/LocalGameServices.h"
 #include "_Scripts/_Popup/PopupFail.h"
 #include "_Scripts/_Popup/PopupResult.h"
 #include "_Scripts/_Utils/Switch.h"
@@ -208,23 +210,23 @@ TEST(LevelEndAchievements, EachMilestoneReportsItsOwnAchievement) {
 }
 
 TEST_F(LevelEnd, AClearReportsItsAchievementOnlyWhenSignedIn) {
-    std::vector<std::string> reported;
-    bool signedIn = false;
-    GameCenterManager::Platform platform;
-    platform.isAuthenticated = [&] { return signedIn; };
-    platform.reportProgress = [&](const std::string& id, double) { reported.push_back(id); };
-    GameCenterManager::SetPlatform(platform);
+    engine::LocalGameServices& services = engine::GameServices::Local();
+    auto reported = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : services.Calls())
+            if (call.rfind("ReportProgress ", 0) == 0) out.push_back(call);
+        return out;
+    };
     Static::s_selectedChapter = 0;
     Static::s_selectdLevel = 5;
     BuildGame();
     Load(Corridor());
     Clear();
-    EXPECT_TRUE(reported.empty());
-    signedIn = true;
+    EXPECT_TRUE(reported().empty());
+    services.Authenticate(nullptr);
     Press(ResultPopup(), "BtnReplay");
     Clear();
-    EXPECT_EQ(reported, std::vector<std::string>{Define::ACHIEVEMENT_NORMAL1_2()});
-    GameCenterManager::SetPlatform({});
+    EXPECT_EQ(reported(), std::vector<std::string>{"ReportProgress " + Define::ACHIEVEMENT_NORMAL1_2() + " 100"});
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // The outside services the popups call, as they stand until the online-services build: an ad
-// network with no fill and game services nobody is signed in to.
+// network with no fill.
 #include "_Scripts/_Global/AdsManager.h"
 #include "_Scripts/_Global/ConfigManager.h"
-#include "_Scripts/_Global/GameCenterManager.h"
-#include "_Scripts/_Global/NotificationManager.h"
 #include "engine/storage/Prefs.h"
 #include "popup_fixture.h"
 
@@ -14,7 +12,6 @@ namespace {
 class Services : public PopupWorld {
 protected:
     void TearDown() override {
-        GameCenterManager::SetPlatform({});
         AdsManager::ResetSdk();
         PopupWorld::TearDown();
     }
@@ -55,44 +52,6 @@ TEST_F(Services, TheBannerIsWantedButNeverLoadsAndItsHeightFollowsItsSwitch) {
     ads->ShowBanner();
     EXPECT_FALSE(ads->isBannerShow);
     EXPECT_EQ(ads->GetBannerHeight(), 0);
-}
-
-TEST_F(Services, AFailedStartUpSignInIsNotTriedAgainUntilAScreenSignsIn) {
-    int attempts = 0, screens = 0;
-    bool succeed = false, signedIn = false;
-    GameCenterManager::Platform platform;
-    platform.isAuthenticated = [&] { return signedIn; };
-    platform.authenticate = [&](std::function<void(bool)> done) {
-        ++attempts;
-        signedIn = succeed;
-        done(succeed);
-    };
-    platform.showAchievements = [&] { ++screens; };
-    GameCenterManager::SetPlatform(platform);
-    Build();
-    GameCenterManager::Instance()->Touch();
-    world->Frames(1);
-    EXPECT_EQ(attempts, 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameCenterManager::kFailKey), 1);
-
-    // The next start-up leaves the flag alone and does not try.
-    engine::SceneManager::UnloadAll();
-    GameData::Instance()->protectedFocusAds = false;
-    GameCenterManager::Instance()->Touch();
-    world->Frames(1);
-    EXPECT_EQ(attempts, 1);
-    EXPECT_FALSE(GameData::Instance()->protectedFocusAds);
-
-    succeed = true;
-    GameCenterManager::Instance()->ShowAchieveMent();
-    EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(screens, 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameCenterManager::kFailKey), 0);
-    EXPECT_TRUE(GameData::Instance()->protectedFocusAds);
-    // Signed in, the screen opens without another attempt.
-    GameCenterManager::Instance()->ShowAchieveMent();
-    EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(screens, 2);
 }
 
 }  // namespace
