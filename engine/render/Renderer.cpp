@@ -250,6 +250,20 @@ bool Renderer::Init(Mode mode, int width, int height, const std::string& title) 
         width = a.w;
         height = a.h;
     }
+    if (mode == Mode::Offscreen) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            // The driver that has accelerated renderers without a display, whatever the
+            // environment asks for.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+            s.videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        }
+        if (SDL_WasInit(SDL_INIT_VIDEO)) s.backend = sdl::CreateAcceleratedOffscreen(width, height);
+        if (!s.backend) {
+            Log::Error("no accelerated offscreen frame; drawing headless instead");
+            s.mode = Mode::Headless;
+        }
+    }
     if (s.mode == Mode::Headless) {
         s.backend = sdl::CreateSoftware(width, height);
         if (!s.backend) {

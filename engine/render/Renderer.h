@@ -28,6 +28,9 @@ public:
         Window,    // a window with SDL's accelerated renderer (software where there is none)
         Headless,  // SDL's software renderer onto a surface, no display needed
         Null,      // draws nothing
+        // The window's accelerated renderer drawing onto a texture in a hidden window of the
+        // offscreen video driver, headless like Headless: for comparing the two back ends.
+        Offscreen,
     };
 
     struct Stats {

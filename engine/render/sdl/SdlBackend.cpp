@@ -168,6 +168,8 @@ public:
                     if (!m_sw) break;
                     SDL_Texture* tx = c.texture ? Upload(m_sw, *c.texture, false) : nullptr;
                     if (c.texture && !tx) break;
+                    if (tx) SDL_SetTextureBlendMode(tx, SDL_BLENDMODE_BLEND);
+                    else SDL_SetRenderDrawBlendMode(m_sw, SDL_BLENDMODE_BLEND);
                     SDL_Rect clip = ToSdl(c.clip);
                     SDL_RenderSetClipRect(m_sw, &clip);
                     ConvertMesh(list, c, m_verts, m_idx);
@@ -230,21 +232,37 @@ private:
 
 class AcceleratedBackend : public SdlBackendBase {
 public:
-    explicit AcceleratedBackend(SDL_Renderer* r) : m_r(r) {}
+    // `offscreen`: draws onto a target texture of the game screen's size (in a hidden window
+    // the backend owns) instead of the window.
+    AcceleratedBackend(SDL_Renderer* r, SDL_Window* ownWindow = nullptr) : m_r(r), m_ownWindow(ownWindow) {}
     ~AcceleratedBackend() override {
+        if (m_target) SDL_DestroyTexture(m_target);
         SDL_DestroyRenderer(m_r);
         ++g_generation;
+        if (m_ownWindow) SDL_DestroyWindow(m_ownWindow);
     }
     bool Resize(int width, int height) override {
         m_w = width;
         m_h = height;
-        return true;
+        if (!m_ownWindow) return true;
+        if (m_target) SDL_DestroyTexture(m_target);
+        m_target = SDL_CreateTexture(m_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, std::max(1, width),
+                                     std::max(1, height));
+        if (!m_target) Log::Error(std::string("offscreen frame: ") + SDL_GetError());
+        m_area = {0, 0, width, height};
+        return m_target != nullptr;
     }
-    void SetArea(PixelRect area) override { m_area = area; }
+    void SetArea(PixelRect area) override {
+        if (!m_ownWindow) m_area = area;
+    }
     int width() const override { return m_w; }
     int height() const override { return m_h; }
 
     void Execute(const DrawList& list) override {
+        if (m_ownWindow) {
+            if (!m_target) return;
+            SDL_SetRenderTarget(m_r, m_target);
+        }
         SDL_RenderSetViewport(m_r, nullptr);
         SDL_RenderSetClipRect(m_r, nullptr);
         SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_NONE);
@@ -255,6 +273,8 @@ public:
         for (const DrawCommand& c : list.commands()) {
             SDL_Rect clip = ToSdl(c.clip);
             SDL_RenderSetClipRect(m_r, &clip);
+            // Each draw sets the blend mode it needs: a plain-colour draw takes the renderer's,
+            // a textured one its texture's, and a clear must not blend.
             if (c.kind == DrawCommand::Kind::Clear) {
                 SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(m_r, c.clearColor.r, c.clearColor.g, c.clearColor.b, 255);
@@ -263,15 +283,21 @@ public:
             }
             SDL_Texture* tx = c.texture ? Upload(m_r, *c.texture, true) : nullptr;
             if (c.texture && !tx) continue;
+            if (tx) SDL_SetTextureBlendMode(tx, SDL_BLENDMODE_BLEND);
+            else SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_BLEND);
             if (c.kind == DrawCommand::Kind::Quads) ConvertQuads(list, c, m_verts, m_idx);
             else ConvertMesh(list, c, m_verts, m_idx);
             SDL_RenderGeometry(m_r, tx, m_verts.data(), static_cast<int>(m_verts.size()), m_idx.data(),
                                static_cast<int>(m_idx.size()));
         }
+        m_hasFrame = true;
     }
-    void Present() override { SDL_RenderPresent(m_r); }
+    void Present() override {
+        if (!m_ownWindow) SDL_RenderPresent(m_r);
+    }
     bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) override {
         // Reads the frame just drawn and not yet presented (the renderer asks before presenting).
+        if (m_ownWindow && (!m_target || !m_hasFrame)) return false;
         width = m_w;
         height = m_h;
         rgba.resize(static_cast<size_t>(m_w) * m_h);
@@ -280,6 +306,9 @@ public:
 
 private:
     SDL_Renderer* m_r;
+    SDL_Window* m_ownWindow;
+    SDL_Texture* m_target = nullptr;
+    bool m_hasFrame = false;
     int m_w = 0, m_h = 0;
     PixelRect m_area;
     std::vector<SDL_Vertex> m_verts;
@@ -294,6 +323,25 @@ std::unique_ptr<RenderBackend> CreateSoftware(int width, int height, SDL_Window*
     auto b = std::make_unique<SoftwareBackend>(window);
     if (!b->Resize(width, height)) return nullptr;
     b->SetArea({0, 0, width, height});
+    return b;
+}
+
+std::unique_ptr<RenderBackend> CreateAcceleratedOffscreen(int width, int height) {
+    SDL_Window* w = SDL_CreateWindow("offscreen", 0, 0, std::max(1, width), std::max(1, height), SDL_WINDOW_HIDDEN);
+    if (!w) {
+        Log::Error(std::string("offscreen window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info;
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) {
+        Log::Error(std::string("no accelerated renderer offscreen: ") + (r ? "software only" : SDL_GetError()));
+        if (r) SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(w);
+        return nullptr;
+    }
+    auto b = std::make_unique<AcceleratedBackend>(r, w);
+    if (!b->Resize(width, height)) return nullptr;
     return b;
 }
 

@@ -16,6 +16,10 @@ namespace engine::sdl {
 // software renderer for meshes. With a window it presents by copying into the window surface.
 std::unique_ptr<RenderBackend> CreateSoftware(int width, int height, SDL_Window* window = nullptr);
 
+// The window's accelerated drawing onto a target texture in a hidden window, read back like the
+// software frame; needs a video driver with an accelerated renderer (the offscreen one does).
+std::unique_ptr<RenderBackend> CreateAcceleratedOffscreen(int width, int height);
+
 // A resizable portrait window keeping the phone's aspect with letterboxing.
 class Window {
 public:

@@ -1,0 +1,228 @@
+// The accelerated back end (drawing onto a texture, read back) against the software frame over
+// the scenes where they have parted before: translucent dims and shadows, sliced and tiled
+// images, text and lines.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DiscreteLines.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 240, kH = 320;
+
+Camera* MakeCamera(float size, Color bg) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0, 0, -10});
+    Camera* cam = go->AddComponent<Camera>();
+    cam->orthographicSize = size;
+    cam->backgroundColor = bg;
+    return cam;
+}
+
+Canvas* Overlay(int order) {
+    Canvas* c = GameObject::CreateUI("Canvas")->AddComponent<Canvas>();
+    c->sortingOrder = order;
+    return c;
+}
+
+template <class T>
+T* Element(Transform* parent, Rect r) {
+    GameObject* go = GameObject::CreateUI("Element", parent);
+    RectTransform* rt = go->rectTransform();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(r.min());
+    rt->SetSizeDelta(r.size());
+    return go->AddComponent<T>();
+}
+
+// A patterned world under the scenes' translucent layers: coloured squares and a sprite.
+void Board() {
+    MakeCamera(8, Color::FromRGB(0xBEEBFF));
+    static Sprite* white = Textures::SpriteFor(Textures::White(), 1);
+    for (int i = 0; i < 12; ++i) {
+        GameObject* go = GameObject::Create("Cell");
+        go->transform()->SetPosition({-4.5f + 3.0f * (i % 4), -5.0f + 3.5f * (i / 4), 0});
+        go->transform()->SetLocalScale({2.6f, 2.6f, 1});
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = white;
+        sr->color = i % 3 == 0 ? Color::FromRGB(0xE0402A) : i % 3 == 1 ? Color::FromRGB(0x3B6E2E) : Color::FromRGB(0xF4F1E8);
+    }
+}
+
+Text* Label(Transform* parent, Rect r, const std::string& s, int size, Color color) {
+    Text* t = Element<Text>(parent, r);
+    t->text = s;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = TextAnchor::MiddleCenter;
+    return t;
+}
+
+void PopupDim() {
+    Board();
+    Canvas* c = Overlay(5);
+    Element<Image>(c->transform(), {0, 0, kW, kH})->color = Color(0.1f, 0.05f, 0.0f, 0.55f);
+    GameObject* popup = GameObject::CreateUI("Popup", c->transform());
+    popup->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    popup->rectTransform()->SetSizeDelta({0, 0});
+    popup->AddComponent<CanvasGroup>()->alpha = 0.8f;
+    Image* panel = Element<Image>(popup->transform(), {30, 90, 180, 140});
+    panel->sprite = Sprites::Load("button_orange");
+    panel->type = Image::Type::Sliced;
+    Label(popup->transform(), {30, 140, 180, 40}, "Daily bonus", 20, Color::White());
+}
+
+void DarkShadow() {
+    Board();
+    Canvas* c = Overlay(1);
+    Element<Image>(c->transform(), {0, 0, kW, kH})->color = Color(0.04f, 0.05f, 0.12f, 0.7f);
+}
+
+void SlicedAndTiled() {
+    MakeCamera(5, Color::FromRGB(0xEAF8FF));
+    Canvas* c = Overlay(0);
+    Image* sliced = Element<Image>(c->transform(), {10, 200, 220, 100});
+    sliced->sprite = Sprites::Load("button_green");
+    sliced->type = Image::Type::Sliced;
+    Image* tiled = Element<Image>(c->transform(), {10, 20, 220, 160});
+    tiled->sprite = Sprites::Load("footprint");
+    tiled->type = Image::Type::Tiled;
+    tiled->color = Color(0.3f, 0.3f, 0.5f, 0.8f);
+    Image* faded = Element<Image>(c->transform(), {60, 60, 120, 120});
+    faded->sprite = Sprites::Load("button_blue");
+    faded->color = Color(1, 1, 1, 0.5f);
+}
+
+void Texts() {
+    MakeCamera(5, Color::FromRGB(0xF4F1E8));
+    Canvas* c = Overlay(0);
+    Label(c->transform(), {10, 250, 220, 40}, "Level <color=#E0402A>12</color> clear!", 24, Color::FromRGB(0x2A3A55));
+    Label(c->transform(), {10, 190, 220, 40}, "고양이를 집으로", 20, Color::FromRGB(0x3B6E2E));
+    Label(c->transform(), {10, 120, 220, 40}, "x 1,250", 30, Color(0.1f, 0.4f, 0.7f, 0.6f));
+}
+
+void Lines() {
+    MakeCamera(6, Color::FromRGB(0x203040));
+    GameObject* go = GameObject::Create("Lines");
+    auto* walls = go->AddComponent<DiscreteLines>();
+    walls->width = 0.3f;
+    walls->SetPoints({{-5, -6}, {5, -6}, {-5, 0}, {5, 0}, {0, -6}, {0, 6}, {-5, -6}, {5, 6}});
+    walls->SetColors({Color32(120, 200, 240), Color32(250, 150, 60), Color32(255, 255, 255, 140), Color32(255, 80, 200)});
+    walls->Draw();
+    GameObject* trailGo = GameObject::Create("Trail");
+    auto* trail = trailGo->AddComponent<LineRenderer>();
+    trail->SetPositions({{-3, -4, 0}, {-3, 2, 0}, {1, 2, 0}, {1, -2, 0}});
+    trail->SetWidth(1.0f);
+    trail->texture = Sprites::Load("footprint")->texture();
+    trail->textureMode = LineTextureMode::Tile;
+    GameObject* hintGo = GameObject::Create("Hint");
+    auto* hint = hintGo->AddComponent<LineRenderer>();
+    hint->SetPositions({{-3, 4, 0}, {3, 4, 0}, {3, 0, 0}});
+    hint->SetWidth(0.8f);
+    hint->startColor = Color(0.3f, 0.7f, 0.96f, 0.7f);
+    hint->endColor = Color(0.88f, 0.25f, 0.16f, 0.7f);
+    hint->numCapVertices = 4;
+    hint->numCornerVertices = 4;
+}
+
+// The graphics driver is loaded and unloaded with each accelerated frame; kept loaded, what it
+// keeps until exit can be told apart from our leaks by the leak checker's suppressions.
+void KeepGraphicsDriversLoaded() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (const char* lib : {"libGL.so.1", "libEGL.so.1", "libEGL_mesa.so.0", "libGLX.so.0", "libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+}
+
+Renderer::Pixels Draw(Renderer::Mode mode, const std::function<void()>& build) {
+    if (mode == Renderer::Mode::Offscreen) KeepGraphicsDriversLoaded();
+    testing_support::HeadlessWorld world;
+    Renderer::Pixels px;
+    if (!Renderer::Init(mode, kW, kH)) {
+        ADD_FAILURE() << "the " << (mode == Renderer::Mode::Offscreen ? "accelerated offscreen" : "software")
+                      << " frame could not start";
+    } else {
+        build();
+        px = Renderer::CapturePixels();
+    }
+    Renderer::Shutdown();
+    Application::SetScreenSize(750, 1334);
+    return px;
+}
+
+// A pixel matches when the other frame has a colour close to it at the same place or one pixel
+// beside it: the two paths filter textures differently and round edges a pixel apart, which
+// moves single edge pixels; a wrong blend or a lost draw moves whole areas.
+int Unmatched(const Renderer::Pixels& a, const Renderer::Pixels& b, int tolerance) {
+    auto close = [&](uint32_t p, uint32_t q) {
+        for (int k = 0; k < 24; k += 8)
+            if (std::abs(static_cast<int>((p >> k) & 255) - static_cast<int>((q >> k) & 255)) > tolerance) return false;
+        return true;
+    };
+    int bad = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            uint32_t p = a.rgba[static_cast<size_t>(y) * a.width + x];
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    int qx = std::clamp(x + dx, 0, b.width - 1), qy = std::clamp(y + dy, 0, b.height - 1);
+                    found = close(p, b.rgba[static_cast<size_t>(qy) * b.width + qx]);
+                }
+            if (!found) ++bad;
+        }
+    return bad;
+}
+
+TEST(RenderBackends, AcceleratedFrameMatchesTheSoftwareFrame) {
+    // Filtering differs (the accelerated path samples linearly), so edges may part a little;
+    // a wrong blend or a lost draw parts whole areas.
+    const struct {
+        const char* name;
+        void (*build)();
+    } scenes[] = {{"popup dim", PopupDim}, {"dark shadow", DarkShadow}, {"sliced and tiled", SlicedAndTiled},
+                  {"text", Texts}, {"lines", Lines}};
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        Renderer::Pixels soft = Draw(Renderer::Mode::Headless, scene.build);
+        Renderer::Pixels accel = Draw(Renderer::Mode::Offscreen, scene.build);
+        ASSERT_FALSE(soft.empty());
+        ASSERT_FALSE(accel.empty());
+        ASSERT_EQ(accel.width, soft.width);
+        ASSERT_EQ(accel.height, soft.height);
+        const int limit = kW * kH / 25;
+        int bad = std::max(Unmatched(soft, accel, 24), Unmatched(accel, soft, 24));
+        EXPECT_LE(bad, limit) << bad << " pixels have no colour within 24 of theirs nearby in the other frame";
+        if (bad > limit || std::getenv("QP_KEEP_FRAMES")) {
+            Renderer::SavePNG(soft, std::string("backends-") + scene.name + ".software.png");
+            Renderer::SavePNG(accel, std::string("backends-") + scene.name + ".accelerated.png");
+        }
+    }
+}
+
+}  // namespace
