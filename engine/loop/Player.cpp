@@ -15,6 +15,7 @@
 #include "engine/loop/MainThread.h"
 #include "engine/loop/Routine.h"
 #include "engine/loop/Time.h"
+#include "engine/storage/Prefs.h"
 
 namespace engine {
 namespace {
@@ -115,6 +116,9 @@ void Player::Step() {
     for (auto [kind, value] : events) {
         if (kind == 0) Lifecycle::BroadcastFocus(value);
         else Lifecycle::BroadcastPause(value);
+        // Leaving the game may be the last chance to save: what the handlers saved goes to disk
+        // with anything owed, and the log is folded back into the main file.
+        if (kind == 0 && !value) PlayerPrefs::Flush();
     }
 
     // 3. First frames.
@@ -183,7 +187,11 @@ void Player::Run() {
     NotifyQuit();
 }
 
-void Player::NotifyQuit() { detail::Lifecycle::BroadcastQuit(); }
+void Player::NotifyQuit() {
+    detail::Lifecycle::BroadcastQuit();
+    // After the quit handlers have saved: the store closes, folding its log back.
+    PlayerPrefs::Release();
+}
 
 void Player::AddResetHandler(std::function<void()> handler) { P().resetHandlers.push_back(std::move(handler)); }
 

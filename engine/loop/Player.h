@@ -66,7 +66,7 @@ public:
     // Focus and pause changes, delivered at the next frame's event phase to every active behaviour.
     static void InjectFocus(bool hasFocus);
     static void InjectPause(bool paused);
-    // Runs OnApplicationQuit on every active behaviour, then clears the per-run state.
+    // Runs OnApplicationQuit on every active behaviour, then closes the preferences store.
     static void NotifyQuit();
 
     // Modules with per-run state (tweens, input) clear it here on Reset.

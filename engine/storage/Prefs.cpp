@@ -9,10 +9,12 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/storage/StoreCheck.h"
 
 namespace engine {
 namespace {
@@ -43,6 +45,13 @@ struct Store {
     sqlite3_stmt* eraseAll = nullptr;
     fs::path file;
     bool attempted = false;  // opened (or tried to) since the last Close
+    bool released = false;   // closed at quit: the next use opens `file` again
+    // Keys whose value (or removal) is not on disk yet, because its commit failed; every later
+    // commit carries them, so one success saves them all.
+    std::set<std::string, std::less<>> pending;
+    bool pendingClear = false;  // a failed DeleteAll
+    bool failing = false;       // the last commit failed (logged once until one holds)
+    int lastError = SQLITE_OK;
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache;
 };
 
@@ -193,12 +202,15 @@ void MoveAside(const fs::path& file, const std::string& reason) {
 bool OpenLocked(Store& s, const fs::path& file) {
     CloseDb(s);
     s.cache.clear();
+    s.pending.clear();
+    s.pendingClear = false;
+    s.failing = false;
     s.file = file;
     s.attempted = true;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    std::string error;
-    OpenResult r = OpenDb(s, error);
+    std::string error = StoreCheck::FindDamage(file);
+    OpenResult r = error.empty() ? OpenDb(s, error) : OpenResult::Damaged;
     if (r == OpenResult::Damaged) {
         MoveAside(file, error);
         r = OpenDb(s, error);
@@ -212,7 +224,13 @@ bool OpenLocked(Store& s, const fs::path& file) {
 }
 
 void EnsureOpen(Store& s) {
-    if (!s.attempted) OpenLocked(s, fs::path(Application::persistentDataPath()) / "prefs.db");
+    if (!s.attempted) {
+        OpenLocked(s, fs::path(Application::persistentDataPath()) / "prefs.db");
+    } else if (s.released) {
+        s.released = false;
+        const fs::path file = s.file;
+        OpenLocked(s, file);
+    }
 }
 
 bool WriteRow(Store& s, std::string_view key, const Value& v) {
@@ -232,8 +250,18 @@ bool WriteRow(Store& s, std::string_view key, const Value& v) {
     return rc == SQLITE_DONE;
 }
 
-// Damage found while running: start a fresh file and write back what is in memory, which
-// holds every value set so far.
+bool Exec(Store& s, const char* sql) { return sqlite3_exec(s.db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool EraseRow(Store& s, std::string_view key) {
+    sqlite3_bind_text(s.erase, 1, Data(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(s.erase);
+    sqlite3_reset(s.erase);
+    sqlite3_clear_bindings(s.erase);
+    return rc == SQLITE_DONE;
+}
+
+// Damage found while running: start a fresh file and owe it everything in memory, which holds
+// every value set so far.
 void Recover(Store& s, int rc) {
     const std::string reason = Message(s.db, rc);
     auto saved = std::move(s.cache);
@@ -242,34 +270,62 @@ void Recover(Store& s, int rc) {
     const fs::path file = s.file;
     OpenLocked(s, file);
     for (auto& [k, v] : saved) s.cache.insert_or_assign(k, v);
-    if (!s.db) return;
-    sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr);
-    for (const auto& [k, v] : s.cache) WriteRow(s, k, v);
-    if (sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        Log::Error("PlayerPrefs: could not rewrite the store: " + Message(s.db, SQLITE_ERROR));
+    s.pendingClear = true;
+    for (const auto& entry : s.cache) s.pending.insert(entry.first);
 }
 
-// Runs a prepared write to completion; logs and recovers on failure.
-template <class Run>
-void Commit(Store& s, std::string_view what, Run run) {
-    if (!s.db) return;
-    if (run()) return;
-    const int rc = sqlite3_extended_errcode(s.db);
-    if (IsDamage(rc)) {
-        Recover(s, rc);
-    } else {
-        Log::Error("PlayerPrefs: could not save " + std::string(what) + ": " + Message(s.db, rc));
+// One transaction with every write still owed. SQLite rolls a failed one back whole, so what
+// was stored before stays as it was and the owed writes wait for the next commit.
+bool CommitOnce(Store& s) {
+    if (!Exec(s, "BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    if (s.pendingClear) {
+        ok = sqlite3_step(s.eraseAll) == SQLITE_DONE;
+        sqlite3_reset(s.eraseAll);
     }
+    for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) {
+        const auto found = s.cache.find(*it);
+        ok = found != s.cache.end() ? WriteRow(s, *it, found->second) : EraseRow(s, *it);
+    }
+    if (ok && Exec(s, "COMMIT")) return true;
+    const int rc = sqlite3_extended_errcode(s.db);
+    sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    s.lastError = rc;
+    return false;
 }
 
-void Set(std::string_view key, Value v) {
+// Whether everything set so far is on disk.
+bool CommitPending(Store& s) {
+    if (!s.db) return false;  // memory only: nothing is ever saved
+    if (s.pending.empty() && !s.pendingClear) return true;
+    bool ok = CommitOnce(s);
+    if (!ok && IsDamage(s.lastError)) {
+        Recover(s, s.lastError);
+        ok = s.db && CommitOnce(s);
+    }
+    if (!ok) {
+        if (!s.failing)
+            Log::Error("PlayerPrefs: could not save " + std::to_string(s.pending.size()) + " value(s) to " +
+                       s.file.string() + ": " + std::string(sqlite3_errstr(s.lastError)) + "; kept to retry");
+        s.failing = true;
+        return false;
+    }
+    if (s.failing) Log::Info("PlayerPrefs: the values kept after a failed save are on disk now");
+    s.failing = false;
+    s.pending.clear();
+    s.pendingClear = false;
+    return true;
+}
+
+bool Set(std::string_view key, Value v) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     EnsureOpen(s);
     auto it = s.cache.find(key);
     if (it == s.cache.end()) it = s.cache.emplace(std::string(key), Value{}).first;
     it->second = std::move(v);
-    Commit(s, "'" + std::string(key) + "'", [&] { return WriteRow(s, key, it->second); });
+    s.pending.insert(it->first);
+    return CommitPending(s);
 }
 
 const Value* Find(Store& s, std::string_view key, Type type) {
@@ -298,10 +354,10 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string defaultValu
     return v ? v->s : defaultValue;
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int32_t value) { Set(key, Value{Type::Int, value, 0, {}}); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Set(key, Value{Type::Float, 0, value, {}}); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Set(key, Value{Type::String, 0, 0, std::string(value)});
+bool PlayerPrefs::SetInt(std::string_view key, int32_t value) { return Set(key, Value{Type::Int, value, 0, {}}); }
+bool PlayerPrefs::SetFloat(std::string_view key, float value) { return Set(key, Value{Type::Float, 0, value, {}}); }
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    return Set(key, Value{Type::String, 0, 0, std::string(value)});
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
@@ -311,37 +367,57 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return s.cache.find(key) != s.cache.end();
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+bool PlayerPrefs::DeleteKey(std::string_view key) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     EnsureOpen(s);
     const auto it = s.cache.find(key);
-    if (it == s.cache.end()) return;
-    s.cache.erase(it);
-    Commit(s, "the removal of '" + std::string(key) + "'", [&] {
-        sqlite3_bind_text(s.erase, 1, Data(key), static_cast<int>(key.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(s.erase);
-        sqlite3_reset(s.erase);
-        sqlite3_clear_bindings(s.erase);
-        return rc == SQLITE_DONE;
-    });
+    if (it != s.cache.end()) {
+        s.pending.insert(it->first);
+        s.cache.erase(it);
+    }
+    return CommitPending(s);
 }
 
-void PlayerPrefs::DeleteAll() {
+bool PlayerPrefs::DeleteAll() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     EnsureOpen(s);
     s.cache.clear();
-    Commit(s, "the removal of all keys", [&] {
-        const int rc = sqlite3_step(s.eraseAll);
-        sqlite3_reset(s.eraseAll);
-        return rc == SQLITE_DONE;
-    });
+    s.pending.clear();
+    s.pendingClear = true;
+    return CommitPending(s);
 }
 
-void PlayerPrefs::Save() {
-    std::lock_guard lock(S().mutex);
-    EnsureOpen(S());
+bool PlayerPrefs::Save() {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    EnsureOpen(s);
+    return CommitPending(s);
+}
+
+bool PlayerPrefs::Flush() {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.db) return !s.attempted || s.released;
+    const bool saved = CommitPending(s);
+    // Folds the log back into the main file, so that the main file alone holds every value.
+    const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log::Warning("PlayerPrefs: could not fold the log back into " + s.file.string() + ": " + Message(s.db, rc));
+    return saved;
+}
+
+bool PlayerPrefs::Release() {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.db) return !s.attempted || s.released;
+    // Values that cannot be saved stay in memory with the store open, for a later try.
+    if (!CommitPending(s)) return false;
+    CloseDb(s);  // the last connection's close folds the log back and removes it
+    s.cache.clear();
+    s.released = true;
+    return true;
 }
 
 bool PlayerPrefs::Open(const std::filesystem::path& file) {
@@ -356,6 +432,10 @@ void PlayerPrefs::Close() {
     s.cache.clear();
     s.file.clear();
     s.attempted = false;
+    s.released = false;
+    s.pending.clear();
+    s.pendingClear = false;
+    s.failing = false;
 }
 
 bool PlayerPrefs::IsOpen() {

@@ -123,7 +123,7 @@ std::string Static::UserDataJson() {
     return record.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-void Static::SaveUserData() { engine::PlayerPrefs::SetString(kUserDataKey, QVMisc::EncodeBase64(UserDataJson())); }
+bool Static::SaveUserData() { return engine::PlayerPrefs::SetString(kUserDataKey, QVMisc::EncodeBase64(UserDataJson())); }
 
 void Static::LoadUserData() {
     try {

@@ -40,8 +40,9 @@ public:
     static constexpr const char* kUserDataKey = "UserData";
     static constexpr int64_t kDailyBonusInterval = 86400;
 
-    // Stores the record (Base64 of its compact JSON) under "UserData".
-    static void SaveUserData();
+    // Stores the record (Base64 of its compact JSON) under "UserData"; false when it is not on
+    // disk yet (it is kept and goes with the next save).
+    static bool SaveUserData();
     // Reads the stored record over the fields. Never throws: a damaged record, or a damaged
     // value in it, is read as missing (the field keeps its value) with an error in the log.
     static void LoadUserData();
