@@ -8,6 +8,7 @@
 #include "engine/loop/Player.h"
 #include "bench/BoardBenchWorld.h"
 #include "scenes/BoardScene.h"
+#include "scenes/EditorScene.h"
 
 using namespace engine;
 
@@ -19,6 +20,8 @@ struct EditorBoard : BoardBenchWorld {
     EditorBoard()
         : BoardBenchWorld("qp-bench-editor", [](BoardSceneObjects& scene) {
               scene.board->m_isEditor = true;
+              EditorPrefabs::Register();
+              scene.board->m_tileObject = Resources::Load<Prefab>(EditorPrefabs::kTile);
               GameObject::Create("MazeGenerator")->AddComponent<MazeGenerator>();
           }) {
         generator = MazeGenerator::Instance();

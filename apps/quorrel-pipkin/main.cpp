@@ -2,6 +2,7 @@
 // run on the simulated clock (--headless --frames N --screenshot FILE --size WxH) that can play a
 // script of timed inputs (--script FILE) and take screenshots along the way.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -137,7 +138,24 @@ int main(int argc, char** argv) {
                 if (player->quit()) engine::Application::Quit();
             });
         }
+        // QP_LOG_FPS=1: the loops a second of the real window, once a second on stderr.
+        int fpsHook = 0;
+        if (const char* fps = std::getenv("QP_LOG_FPS"); fps && *fps && std::string(fps) != "0") {
+            fpsHook = engine::Player::AddHook(engine::FramePhase::EndOfFrame, [] {
+                using clock = std::chrono::steady_clock;
+                static clock::time_point since = clock::now();
+                static int loops = 0;
+                ++loops;
+                const double seconds = std::chrono::duration<double>(clock::now() - since).count();
+                if (seconds >= 1.0) {
+                    std::fprintf(stderr, "loops a second: %.1f\n", loops / seconds);
+                    loops = 0;
+                    since = clock::now();
+                }
+            });
+        }
         engine::Player::Run();
+        if (fpsHook) engine::Player::RemoveHook(fpsHook);
         if (hook) engine::Player::RemoveHook(hook);
     }
     engine::Player::Reset();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -110,6 +112,18 @@ void ScriptPlayer::SetProgress(const ScriptCommand& c) {
     Static::SaveUserData();
 }
 
+namespace {
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
 // As a level cell does it, from the level list, with the map named or the level's own.
 void ScriptPlayer::Open(const ScriptCommand& c) {
     const GameSceneObjects& g = GameScene::Last();
@@ -125,7 +139,10 @@ void ScriptPlayer::Open(const ScriptCommand& c) {
         const char* prefix[4] = {"Maps/N_", "Maps/D_", "Maps/T_", "Maps/X_"};
         name = prefix[static_cast<int>(c.mode)] + engine::Format("{0:00000}", index);
     }
-    const std::optional<std::string> map = engine::Resources::LoadText(name);
+    // A map given as a file path ("/..." or "./...") is read from disk: boards the built-in
+    // levels do not have, such as 50 columns.
+    const bool onDisk = name.rfind('/', 0) == 0 || name.rfind("./", 0) == 0;
+    const std::optional<std::string> map = onDisk ? ReadFile(name) : engine::Resources::LoadText(name);
     if (!map || map->empty()) {
         engine::Log::Error("script line " + std::to_string(c.line) + ": no map " + name);
         return;

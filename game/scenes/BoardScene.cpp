@@ -64,13 +64,24 @@ std::shared_ptr<AnimationClip> RunClip(const std::string& name, const std::strin
 
 const Color kWall = Color::FromRGB(0x5B3A29);
 
+// A cell in play: its floor only. The walls are the board's lines; the wall images that serve
+// the editor as touch targets are added by the editor's cell (BoardPrefabs::AddWallTargets).
 void BuildTile(GameObject& root) {
     root.SetName("Tile");
     PlaceRect(&root, {2, 2});
     auto* floor = root.AddComponent<Image>();
     floor->SetSprite(Art("tile_floor"));
     floor->raycastTarget = false;
-    // Wall images in side order, each a touch target of the editor tagged by its side.
+    auto* tile = root.AddComponent<Tile>();
+    tile->m_originTileColor = Color::White();
+}
+
+}  // namespace
+
+void BoardPrefabs::AddWallTargets(GameObject& cell) {
+    Tile* tile = cell.GetComponent<Tile>();
+    if (!tile || !tile->m_imageWall.empty()) return;
+    // Wall images in side order, each a touch target tagged by its side.
     struct Side {
         const char* name;
         const char* tag;
@@ -80,18 +91,16 @@ void BuildTile(GameObject& root) {
                            {"RightB", "RightB", {0.3f, 2.2f}, {1, 0}},
                            {"TopB", "TopB", {2.2f, 0.3f}, {0, 1}},
                            {"BottomB", "BottomB", {2.2f, 0.3f}, {0, -1}}};
-    std::vector<Ref<Image>> walls;
     for (const Side& s : sides) {
-        Image* wall = MakeImage(s.name, root.transform(), "", s.size, s.at, Color(1, 1, 1, 0.35f));
+        Image* wall = MakeImage(s.name, cell.transform(), "", s.size, s.at, Color(1, 1, 1, 0.35f));
         wall->gameObject()->SetTag(s.tag);
         wall->raycastTarget = true;
-        walls.push_back(wall);
+        tile->m_imageWall.push_back(wall);
     }
-    auto* tile = root.AddComponent<Tile>();
-    tile->m_imageWall = std::move(walls);
-    tile->m_originTileColor = Color::White();
     tile->m_wallColor = Color(1, 1, 1, 0.35f);
 }
+
+namespace {
 
 void BuildRouteArrow(GameObject& root) {
     root.SetName("RouteArrow");

@@ -18,6 +18,9 @@ struct BoardPrefabs {
     static constexpr const char* kHintMarker = "Board/HintMarker";
     // Registers the three templates once per run.
     static void Register();
+    // Gives a built cell the four wall images (left, right, top, bottom) that the editor draws
+    // and touches; a cell in play has none.
+    static void AddWallTargets(engine::GameObject& cell);
 };
 
 struct BoardSceneObjects {

@@ -105,6 +105,7 @@ Toggle* MakeToggle(const std::string& name, Transform* parent, const std::string
 // solid walls: in the editor the wall images are what shows the maze being drawn.
 void BuildEditorTile(GameObject& root) {
     if (Prefab* cell = Resources::Load<Prefab>(BoardPrefabs::kTile); cell && cell->builder()) cell->builder()(root);
+    BoardPrefabs::AddWallTargets(root);
     if (auto* floor = root.GetComponent<Image>()) floor->raycastTarget = true;
     if (auto* tile = root.GetComponent<Tile>()) tile->m_wallColor = kInk;
 }

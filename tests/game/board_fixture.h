@@ -32,6 +32,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/ui/Text.h"
 #include "scenes/BoardScene.h"
+#include "scenes/EditorScene.h"
 #include "support/HeadlessWorld.h"
 
 namespace board_test {
@@ -120,14 +121,19 @@ protected:
     }
 
     // Builds the board scene with the hub, the popups and the sound channels, and runs the
-    // board's first frame.
-    void Build() {
+    // board's first frame. `editorCells` fills the pool with the editor's cells (with their wall
+    // images) in place of the game's.
+    void Build(bool editorCells = false) {
         RegisterPopupTemplates();
         scene = BoardScene::Build();
         board = scene.board.get();
         play = scene.play.get();
         cat = scene.cat.get();
         board->m_maxBoardSize = poolColumns;
+        if (editorCells) {
+            EditorPrefabs::Register();
+            board->m_tileObject = engine::Resources::Load<engine::Prefab>(EditorPrefabs::kTile);
+        }
 
         engine::GameObject* hubGo = engine::GameObject::Create("Hub");
         hub = hubGo->AddComponent<ObjectController>();

@@ -5,6 +5,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/render/Renderer.h"
+
 using namespace board_test;
 using engine::Vec2;
 using nlohmann::json;
@@ -83,7 +85,6 @@ TEST_F(BoardLayout, StandingWallsBecomeSegmentsOfOneOfThreeLines) {
     Tile* cell = At(1, 0);  // number 1: line 1
     EXPECT_TRUE(cell->IsWall(0));
     EXPECT_FALSE(cell->IsWall(1));
-    EXPECT_FALSE(cell->m_imageWall[1]->enabled());
     ASSERT_EQ(board->m_drawLines[1].size(), 3u);
     const Vec2 c = cell->transform()->position().xy();
     EXPECT_EQ(board->m_drawLines[1][0][0], Vec2(c.x - 1, c.y - 1.2f));  // left
@@ -211,7 +212,16 @@ TEST_F(BoardLayout, MapsLargerThanThePoolAreCutToItWithAnError) {
     EXPECT_EQ(distinct.size(), static_cast<size_t>(poolColumns * maxRows));
 }
 
-TEST_F(BoardLayout, CellsTakenForALayoutStartFromTheResetState) {
+// The editor's cells carry wall images (its touch targets); they go through the same layouts.
+class BoardLayoutEditorCells : public BoardLayout {
+protected:
+    void SetUp() override {
+        BoardWorld::SetUp();
+        Build(true);
+    }
+};
+
+TEST_F(BoardLayoutEditorCells, CellsTakenForALayoutStartFromTheResetState) {
     // A first level opens walls and places a gift on cells that the next map's reset board
     // does not cover (its rows are longer than its bSize).
     json open = json::array();
@@ -245,6 +255,29 @@ TEST_F(BoardLayout, CellsTakenForALayoutStartFromTheResetState) {
             for (auto& t : row)
                 for (size_t s = 0; s < 4; ++s) EXPECT_TRUE(t->m_imageWall[s]->enabled());
     }
+}
+
+TEST_F(BoardLayout, InPlayEachCellDrawsItsFloorAndNothingElse) {
+    // The walls are the board's lines; a cell in play draws one image, so a board of 120 cells
+    // draws 90 graphics more than one of 30, whatever its walls.
+    ASSERT_TRUE(engine::Renderer::Init(engine::Renderer::Mode::Headless, 750, 1334));
+    auto walled = [](int columns, int rows) {
+        json data = json::array();
+        for (int r = 0; r < rows; ++r) {
+            json row = json::array();
+            for (int c = 0; c < columns; ++c) row.push_back({r == 0 && c == 0 ? 1 : (r == rows - 1 && c == 0 ? 2 : 0), 1, 1, 1, 1});
+            data.push_back(row);
+        }
+        return json{{"bSize", columns}, {"mapData", data}};
+    };
+    Load(walled(5, 6));
+    engine::Renderer::RenderFrame();
+    const int small = engine::Renderer::stats().graphics;
+    Load(walled(10, 12));
+    engine::Renderer::RenderFrame();
+    const int large = engine::Renderer::stats().graphics;
+    engine::Renderer::Shutdown();
+    EXPECT_EQ(large - small, 120 - 30);
 }
 
 TEST_F(BoardLayout, ResetTilesEmptiesTheBoard) {

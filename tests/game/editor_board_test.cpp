@@ -17,7 +17,7 @@ protected:
 
     void SetUp() override {
         BoardWorld::SetUp();
-        Build();
+        Build(true);
         board->m_isEditor = true;
         generator = engine::GameObject::Create("MazeGenerator")->AddComponent<MazeGenerator>();
     }

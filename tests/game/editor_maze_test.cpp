@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         BoardWorld::SetUp();
         poolColumns = 20;
-        Build();
+        Build(true);
         board->m_isEditor = true;
         generator = engine::GameObject::Create("MazeGenerator")->AddComponent<MazeGenerator>();
     }
