@@ -13,12 +13,14 @@
 #include "_Scripts/_ForEditor/MazeGenerator.h"
 #include "_Scripts/_Global/GameTypes.h"
 #include "_Scripts/_Popup/PopupLoad.h"
+#include "_Scripts/_Utils/EventSystemDragModifier.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Gestures.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
@@ -229,6 +231,11 @@ void EditorPrefabs::Register() {
 EditorSceneObjects EditorScene::Build() {
     EditorPrefabs::Register();
     EditorSceneObjects out;
+
+    // Taps reach the editor's buttons, toggles and map list only through an event system.
+    GameObject* esGo = GameObject::Create("EventSystem");
+    esGo->AddComponent<EventSystem>();
+    esGo->AddComponent<EventSystemDragModifier>();
 
     GameObject* canvasGo = GameObject::CreateUI("CanvasMain");
     auto* canvas = canvasGo->AddComponent<Canvas>();

@@ -27,6 +27,8 @@
 #include "_Scripts/_Utils/AnimatorCallback.h"
 #include "_Scripts/_Utils/BackKeyController.h"
 #include "_Scripts/_Utils/EventSystemDragModifier.h"
+#include "_Scripts/_Utils/HideWithScreen.h"
+#include "Quillvane/QVAutoLoader.h"
 #include "_Scripts/_Utils/LevelListAdapter.h"
 #include "_Scripts/_Utils/PolylineOverlay.h"
 #include "_Scripts/_Utils/SetResolution.h"
@@ -1105,6 +1107,12 @@ GameSceneObjects GameScene::Build() {
         for (int i : {3, 2, 1})
             if (GameObject* screen = b.out.screens[static_cast<size_t>(i)].get())
                 back->m_objects.push_back({screen, false, false, true});
+    }
+    // The tutorials are part of the game screen: they go when it goes, and its back key stays live.
+    if (GameObject* game = b.out.screens[3].get()) {
+        auto* own = game->AddComponent<HideWithScreen>();
+        for (QVAutoLoader* h : {popups.tutorial.get(), popups.tutorial2.get()})
+            if (h) own->m_objects.push_back(h->gameObject());
     }
 
     // The developer's overlay camera stays idle with no points to draw.

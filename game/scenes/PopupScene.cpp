@@ -479,8 +479,6 @@ void BuildTutorial(GameObject& root) {
     controller->AddState("Tutorial - Empty", SwipeClip("Tutorial - Empty", "", 0));
     controller->AddState("Tutorial - 2", SwipeClip("Tutorial - 2", "Swipe2", -60));
     root.AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
-    // The back key does nothing while the first steps are shown.
-    root.AddComponent<CloseButton>();
 }
 
 void BuildTutorial2(GameObject& root) {
@@ -645,8 +643,9 @@ PopupSceneObjects BuildPopups(Transform* popupCanvas) {
     // The back key answers the popup listed first: the ones that open over others come first.
     GameObject* backGo = GameObject::Create("BackKeyController");
     auto* back = backGo->AddComponent<BackKeyController>();
+    // The first-run tutorial is not listed: it is part of the game screen, whose back button the key presses.
     for (QVAutoLoader* h : {out.busy.get(), out.getFishes.get(), out.bonus.get(), out.adWatchBonus.get(),
-                            out.tutorial2.get(), out.result.get(), out.fail.get(), out.tutorial.get()})
+                            out.tutorial2.get(), out.result.get(), out.fail.get()})
         back->m_objects.push_back({h->gameObject(), false, false, false});
     back->m_objects.push_back({out.exit->gameObject(), false, true, false});
     out.backKey = back;

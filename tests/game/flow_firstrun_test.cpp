@@ -105,4 +105,41 @@ TEST_F(FirstRunFlow, UntilTheTutorialEndsForwardTransitionsStayPut) {
     EXPECT_FALSE(hub()->m_btnBackToLevel->activeSelf()) << "the list keeps its own back button";
 }
 
+// The tutorial belongs to the game screen: leaving the level by its back button or by the back key
+// takes the bubble away, the back key goes on working on every screen, and the next entry into
+// level 1 shows the tutorial again.
+TEST_F(FirstRunFlow, LeavingTheTutorialLevelTakesTheTutorialAlongAndKeepsTheBackKey) {
+    Static::s_dailyBonusTime = std::to_string(Static::NowTime() + 3600);  // no bonus popup over the title
+    Static::SaveUserData();
+    LoadGame();
+    world->Seconds(3);  // the title's opening
+    engine::GameObject* tutorial = scene.popups->m_popupTutorial->gameObject();
+    auto bubbleShown = [&] { return tutorial->activeInHierarchy(); };
+    struct Way {
+        const char* name;
+        bool byKey;
+    };
+    for (const Way way : {Way{"the on-screen back button", false}, Way{"the back key", true}}) {
+        SCOPED_TRACE(way.name);
+        TapObject(scene.start->gameObject());
+        ASSERT_TRUE(Settled());
+        ASSERT_EQ(Screen(), 3);
+        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(bubbleShown());
+        if (way.byKey) Key(engine::KeyCode::Escape);
+        else TapObject(scene.backToLevel->gameObject());
+        ASSERT_TRUE(Settled());
+        ASSERT_EQ(Screen(), 2);
+        EXPECT_FALSE(bubbleShown());
+        Key(engine::KeyCode::Escape);
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(Screen(), 1) << "the back key leaves the level list";
+        Key(engine::KeyCode::Escape);
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(Screen(), 0);
+        EXPECT_FALSE(bubbleShown());
+    }
+    EXPECT_TRUE(GameData::Instance()->IsFirstTime()) << "the tutorial was never finished";
+}
+
 }  // namespace
