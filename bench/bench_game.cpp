@@ -1,7 +1,11 @@
 // The whole game headless: the CPU spent from process start until the title screen takes taps
 // (splash, start-up, animation, the game scene's load and first frame), one frame of the game
-// scene with a 50-column level on the board, and the process's peak resident memory.
+// scene with a 50-column level on the board, the drawn frames of that level (the cat walking,
+// with the daily-bonus popup on top, only the cat's idle loop changing), and the process's peak
+// resident memory.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include "_Scripts/GameManager.h"
+#include "_Scripts/Mouse.h"
+#include "_Scripts/_Popup/PopupController.h"
+#include "engine/ui/Image.h"
 #include "_Scripts/Static.h"
 #include "_Scripts/TileManager.h"
 #include "_Scripts/_Global/GameData.h"
@@ -181,6 +188,132 @@ void BM_GameSceneFrame50Drawn(benchmark::State& state) {
     state.counters["peak_MB"] = PeakRssMB();
 }
 BENCHMARK(BM_GameSceneFrame50Drawn)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+
+// The level's screen with nothing over it: the start-up's popups closed.
+void ClosePopups() {
+    if (PopupController* pc = PopupController::Instance()) {
+        if (GameObject* go = pc->m_popupBonus ? pc->m_popupBonus->gameObject() : nullptr) go->SetActive(false);
+        if (GameObject* go = pc->m_popupAdWatchBonus ? pc->m_popupAdWatchBonus->gameObject() : nullptr)
+            go->SetActive(false);
+    }
+    for (int i = 0; i < 30; ++i) Player::Step();
+}
+
+// Each frame's time, reported as the median and the 90th percentile in milliseconds.
+class FrameTimes {
+public:
+    template <class F>
+    void Time(F&& step) {
+        auto t0 = std::chrono::steady_clock::now();
+        step();
+        Add(std::chrono::steady_clock::now() - t0);
+    }
+    void Add(std::chrono::steady_clock::duration d) { m_ms.push_back(std::chrono::duration<double, std::milli>(d).count()); }
+    void Report(benchmark::State& state) {
+        if (m_ms.empty()) return;
+        std::sort(m_ms.begin(), m_ms.end());
+        state.counters["median_ms"] = m_ms[m_ms.size() / 2];
+        state.counters["p90_ms"] = m_ms[m_ms.size() * 9 / 10];
+    }
+
+private:
+    std::vector<double> m_ms;
+};
+
+// Keeps the cat walking: when it stands, back the way it came, else the next way round.
+class CatWalker {
+public:
+    void Step() {
+        GameManager* gm = GameScene::Last().play.get();
+        if (!gm) return;
+        if (!gm->m_isMoving) {
+            if (m_moved) m_dir ^= 1;  // 0/1 left/right, 2/3 down/up: the opposite way
+            else m_dir = (m_dir + 1) % 4;
+            Press(*gm, m_dir);
+            m_pressed = true;
+        }
+        Player::Step();
+        if (m_pressed) m_moved = gm->m_isMoving;
+        m_pressed = false;
+        ++m_frames;
+        if (gm->m_isMoving) ++m_walking;
+    }
+    double walkingShare() const { return m_frames ? static_cast<double>(m_walking) / m_frames : 0; }
+
+private:
+    static void Press(GameManager& gm, int dir) {
+        switch (dir) {
+            case 0: gm.OnJoyPadLeft(); break;
+            case 1: gm.OnJoyPadRight(); break;
+            case 2: gm.OnJoyPadDown(); break;
+            default: gm.OnJoyPadUp(); break;
+        }
+    }
+    int m_dir = 0;
+    bool m_moved = false, m_pressed = false;
+    int m_frames = 0, m_walking = 0;
+};
+
+// A drawn frame of the 50-column level while the cat walks (the software back end draws every
+// frame, as a window does).
+void BM_FrameWalking50(benchmark::State& state) {
+    OpenWideLevel();
+    ClosePopups();
+    Renderer::SetDrawEveryFrame(true);
+    CatWalker walker;
+    FrameTimes times;
+    for (auto _ : state) times.Time([&] { walker.Step(); });
+    times.Report(state);
+    state.counters["walking_share"] = walker.walkingShare();
+    Renderer::SetDrawEveryFrame(false);
+}
+BENCHMARK(BM_FrameWalking50)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The same with the daily-bonus popup open on top (its burst turning).
+void BM_FrameWalking50BonusPopup(benchmark::State& state) {
+    OpenWideLevel();
+    ClosePopups();
+    if (PopupController* pc = PopupController::Instance()) pc->ShowBonus(BonusType::DailyBonus, 5, nullptr);
+    for (int i = 0; i < 90; ++i) Player::Step();  // opened
+    Renderer::SetDrawEveryFrame(true);
+    CatWalker walker;
+    FrameTimes times;
+    for (auto _ : state) times.Time([&] { walker.Step(); });
+    times.Report(state);
+    state.counters["walking_share"] = walker.walkingShare();
+    Renderer::SetDrawEveryFrame(false);
+    ClosePopups();
+}
+BENCHMARK(BM_FrameWalking50BonusPopup)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// A frame in which only the standing cat's loop turned to its next picture; the frames between,
+// with nothing changed, are not timed.
+void BM_FrameIdleLoop50(benchmark::State& state) {
+    OpenWideLevel();
+    ClosePopups();
+    GameManager* gm = GameScene::Last().play.get();
+    for (int i = 0; i < 600 && gm && gm->m_isMoving; ++i) Player::Step();
+    Renderer::SetDrawEveryFrame(true);
+    FrameTimes times;
+    Image* cat = GameScene::Last().board->m_start->GetComponent<Mouse>()->m_pipkin->GetComponent<Image>();
+    for (auto _ : state) {
+        const Sprite* before = cat->sprite.get();
+        for (int i = 0; i < 60; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            Player::Step();
+            auto t1 = std::chrono::steady_clock::now();
+            if (cat->sprite.get() != before) {
+                state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+                times.Add(t1 - t0);
+                break;
+            }
+        }
+    }
+    times.Report(state);
+    Renderer::SetDrawEveryFrame(false);
+}
+BENCHMARK(BM_FrameIdleLoop50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 }  // namespace
 

@@ -16,6 +16,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/ShadowHoles.h"
+#include "engine/render/Sprites.h"
 #include "engine/ui/Text.h"
 
 namespace engine::uidraw {
@@ -39,9 +41,17 @@ struct TextCache {
     uint64_t lastFrame = 0;
 };
 
+// A texture of the cover where shadow holes overlap, kept while the same cut is drawn.
+struct OverlapCut {
+    Ref<Texture> texture;
+    std::vector<float> key;
+};
+
 struct Caches {
     std::unordered_map<uint64_t, TextCache> texts;
     uint64_t frame = 0;
+    std::vector<OverlapCut> overlaps;
+    size_t overlapsUsed = 0;  // this frame
 };
 
 Caches& C() {
@@ -125,6 +135,7 @@ struct Walker {
         bool masks = false;
         Rect maskBox{};
         bool hideMaskGraphic = false;
+        ShadowHoles* holes = nullptr;
         for (const auto& cp : go->components()) {
             Component* c = cp.get();
             const std::type_info& ti = typeid(*c);
@@ -163,6 +174,8 @@ struct Walker {
                 }
             } else if (auto* sh = dynamic_cast<Shadow*>(c)) {
                 if (sh->isActiveAndEnabled()) shadows.push_back(sh);
+            } else if (auto* ho = dynamic_cast<ShadowHoles*>(c)) {
+                if (ho->isActiveAndEnabled()) holes = ho;
             }
         }
         alpha = ignoreParents ? own : alpha * own;
@@ -172,7 +185,7 @@ struct Walker {
                 Graphic* g = graphics[i];
                 if (!g->isActiveAndEnabled()) continue;
                 if (hideMaskGraphic) continue;
-                DrawGraphic(*g, m, rect, alpha, clip, s0);
+                DrawGraphic(*g, m, rect, alpha, clip, s0, holes);
             }
         graphics.resize(g0);
         shadows.resize(s0);
@@ -184,7 +197,8 @@ struct Walker {
             Walk(go->child(i), m, rect, isRect, alpha, childClip, false, nullptr, nullptr);
     }
 
-    void DrawGraphic(Graphic& g, const Affine2D& m, const Rect& rect, float alpha, PixelRect clip, size_t s0) {
+    void DrawGraphic(Graphic& g, const Affine2D& m, const Rect& rect, float alpha, PixelRect clip, size_t s0,
+                     ShadowHoles* holes) {
         Color base = g.color * g.tintColor;
         base.a *= g.rendererAlpha * alpha;
         if (base.a <= 0.0005f) return;
@@ -210,14 +224,15 @@ struct Walker {
             Vec2 offsets[4] = {d, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
             for (int k = 0; k < (outline ? 4 : 1); ++k) {
                 Affine2D so = ctx.toScreen * m * Translate(offsets[k]);
-                DrawOne(g, text, so, rect, ec, true);
+                DrawOne(g, text, so, rect, ec, true, nullptr);
             }
         }
-        DrawOne(g, text, S, rect, base, false);
+        DrawOne(g, text, S, rect, base, false, holes);
         ++counters.graphics;
     }
 
-    void DrawOne(Graphic& g, Text* text, const Affine2D& S, const Rect& rect, Color color, bool effect) {
+    void DrawOne(Graphic& g, Text* text, const Affine2D& S, const Rect& rect, Color color, bool effect,
+                 ShadowHoles* holes) {
         if (text) {
             DrawText(*text, S, rect, color, effect);
             return;
@@ -232,7 +247,116 @@ struct Walker {
         }
         auto* img = Is(typeid(g), typeid(Image)) ? static_cast<Image*>(&g) : dynamic_cast<Image*>(&g);
         if (!img) return;
+        if (holes && !img->sprite && img->type != Image::Type::Filled && DrawHoled(S, rect, col, *holes)) return;
         DrawImage(*img, S, rect, col);
+    }
+
+    // The texture of one hole's cover: white, alpha rising from 0 in the middle to 1 at the rim
+    // and beyond (the corners of its square).
+    static Texture* HoleTexture(float softness) {
+        static Ref<Texture> tex;
+        static float madeFor = -1;
+        constexpr int kSide = 256;
+        if (!tex || madeFor != softness) {
+            std::vector<uint32_t> px(static_cast<size_t>(kSide) * kSide);
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x) {
+                    float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+                    float a = ShadowHoles::Cover(std::sqrt(dx * dx + dy * dy), softness);
+                    px[static_cast<size_t>(y) * kSide + x] = 0x00FFFFFFu | (static_cast<uint32_t>(std::lround(a * 255)) << 24);
+                }
+            if (tex) tex->Reset(kSide, kSide, std::move(px));
+            else tex = Textures::FromPixels("shadow_hole", kSide, kSide, std::move(px));
+            madeFor = softness;
+        }
+        return tex.get();
+    }
+
+    // The shadow cut on screen: split along the edges of the holes' squares, the parts outside
+    // every square plain, the parts inside one square that hole's cover, the parts where squares
+    // overlap a cover made for them (the covers multiplied). False when it cannot cut (turned).
+    bool DrawHoled(const Affine2D& S, const Rect& rect, Color32 col, const ShadowHoles& holes) {
+        if (std::fabs(S.b) > 1e-5f || std::fabs(S.c) > 1e-5f) return false;
+        const Rect box = BoxOf(S, rect);
+        struct Circle {
+            float cx, cy, r;
+        };
+        std::vector<Circle> circles;
+        for (const Ref<RectTransform>& ref : holes.holes) {
+            RectTransform* rt = ref.get();
+            if (!rt || !rt->gameObject()->activeInHierarchy()) continue;
+            Rect hb = BoxOf(ctx.toScreen * rt->LocalToWorld(), rt->rect());
+            float r = std::min(hb.width, hb.height) / 2;
+            if (!(r >= 0.5f)) continue;
+            Circle c{hb.center().x, hb.center().y, r};
+            if (c.cx + r <= box.xMin() || c.cx - r >= box.xMax() || c.cy + r <= box.yMin() || c.cy - r >= box.yMax())
+                continue;
+            circles.push_back(c);
+        }
+        if (circles.empty()) return false;
+        std::vector<float> xs{box.xMin(), box.xMax()}, ys{box.yMin(), box.yMax()};
+        for (const Circle& c : circles) {
+            xs.push_back(std::clamp(c.cx - c.r, box.xMin(), box.xMax()));
+            xs.push_back(std::clamp(c.cx + c.r, box.xMin(), box.xMax()));
+            ys.push_back(std::clamp(c.cy - c.r, box.yMin(), box.yMax()));
+            ys.push_back(std::clamp(c.cy + c.r, box.yMin(), box.yMax()));
+        }
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        Texture* cover = HoleTexture(holes.softness);
+        std::vector<const Circle*> inside;
+        for (size_t yi = 0; yi + 1 < ys.size(); ++yi)
+            for (size_t xi = 0; xi + 1 < xs.size(); ++xi) {
+                const float x0 = xs[xi], x1 = xs[xi + 1], y0 = ys[yi], y1 = ys[yi + 1];
+                const float mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+                inside.clear();
+                for (const Circle& c : circles)
+                    if (std::fabs(mx - c.cx) < c.r && std::fabs(my - c.cy) < c.r) inside.push_back(&c);
+                if (inside.empty()) {
+                    list.AddQuad(nullptr, {x0, y0, x1, y1, 0, 0, 1, 1, col});
+                } else if (inside.size() == 1) {
+                    const Circle& c = *inside[0];
+                    auto u = [&](float x) { return (x - (c.cx - c.r)) / (2 * c.r); };
+                    auto v = [&](float y) { return (y - (c.cy - c.r)) / (2 * c.r); };
+                    list.AddQuad(cover, {x0, y0, x1, y1, u(x0), v(y0), u(x1), v(y1), col});
+                } else {
+                    list.AddQuad(OverlapCover(x0, y0, x1, y1, inside, holes.softness), {x0, y0, x1, y1, 0, 0, 1, 1, col});
+                }
+            }
+        return true;
+    }
+
+    // A cover for a part of the shadow inside several holes, one texel per screen pixel (fewer
+    // past 256 a side), reused while the same part and holes are drawn.
+    template <class CirclePtrs>
+    Texture* OverlapCover(float x0, float y0, float x1, float y1, const CirclePtrs& inside, float softness) {
+        Caches& cc = C();
+        std::vector<float> key{x0, y0, x1, y1, softness};
+        for (const auto* c : inside) key.insert(key.end(), {c->cx, c->cy, c->r});
+        if (cc.overlapsUsed == cc.overlaps.size()) cc.overlaps.emplace_back();
+        OverlapCut& cut = cc.overlaps[cc.overlapsUsed++];
+        if (cut.texture && cut.key == key) return cut.texture.get();
+        const int w = std::clamp(static_cast<int>(std::ceil(x1 - x0)), 1, 256);
+        const int h = std::clamp(static_cast<int>(std::ceil(y1 - y0)), 1, 256);
+        std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float sx = x0 + (x + 0.5f) * (x1 - x0) / w, sy = y0 + (y + 0.5f) * (y1 - y0) / h;
+                float a = 1;
+                for (const auto* c : inside) {
+                    const float dx = sx - c->cx, dy = sy - c->cy;
+                    a *= ShadowHoles::Cover(std::sqrt(dx * dx + dy * dy) / c->r, softness);
+                }
+                px[static_cast<size_t>(y) * w + x] = 0x00FFFFFFu | (static_cast<uint32_t>(std::lround(a * 255)) << 24);
+            }
+        if (cut.texture) cut.texture->Reset(w, h, std::move(px));
+        else
+            cut.texture = Textures::FromPixels("shadow_hole_overlap_" + std::to_string(cc.overlapsUsed), w, h,
+                                               std::move(px));
+        cut.key = std::move(key);
+        return cut.texture.get();
     }
 
     void DrawImage(Image& img, const Affine2D& S, Rect rect, Color32 col) {
@@ -537,6 +661,7 @@ Vec2 MeasureText(const Text& text, float wrapWidth) {
 void EndFrame() {
     Caches& c = C();
     ++c.frame;
+    c.overlapsUsed = 0;
     if (c.frame % 300 != 0) return;
     for (auto it = c.texts.begin(); it != c.texts.end();) {
         if (it->second.lastFrame + 300 < c.frame) it = c.texts.erase(it);

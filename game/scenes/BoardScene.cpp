@@ -16,6 +16,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ShadowHoles.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 
@@ -182,11 +183,14 @@ BoardSceneObjects BoardScene::Build(Transform* hud, Transform* playParent) {
     PlaceRect(arrowsGo, {0, 0});
     OwnLayer(arrowsGo, "Game", 0);
 
-    // A light spot that the reveal opens around a marker.
+    // A see-through hole in the shadow round a marker, opened by the reveal.
+    auto* holes = shadow->gameObject()->AddComponent<ShadowHoles>();
     auto hole = [&](const char* name, Transform* parent) {
-        Image* img = MakeImage(name, parent, "dark_hole", {7, 7}, {0, 0}, Color(1.0f, 0.95f, 0.75f, 0.35f));
-        img->gameObject()->SetActive(false);
-        return img->gameObject();
+        GameObject* go = GameObject::CreateUI(name, parent);
+        PlaceRect(go, {7, 7});
+        go->SetActive(false);
+        holes->holes.emplace_back(go->rectTransform());
+        return go;
     };
 
     // The goal and the gift.

@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ShadowHoles.h"
 #include "engine/ui/Text.h"
 #include "support/HeadlessWorld.h"
 
@@ -47,15 +48,19 @@ Canvas* Overlay(int order) {
     return c;
 }
 
-template <class T>
-T* Element(Transform* parent, Rect r) {
+RectTransform* Place(Transform* parent, Rect r) {
     GameObject* go = GameObject::CreateUI("Element", parent);
     RectTransform* rt = go->rectTransform();
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0, 0});
     rt->SetAnchoredPosition(r.min());
     rt->SetSizeDelta(r.size());
-    return go->AddComponent<T>();
+    return rt;
+}
+
+template <class T>
+T* Element(Transform* parent, Rect r) {
+    return Place(parent, r)->gameObject()->AddComponent<T>();
 }
 
 // A patterned world under the scenes' translucent layers: coloured squares and a sprite.
@@ -98,7 +103,11 @@ void PopupDim() {
 void DarkShadow() {
     Board();
     Canvas* c = Overlay(1);
-    Element<Image>(c->transform(), {0, 0, kW, kH})->color = Color(0.04f, 0.05f, 0.12f, 0.7f);
+    Image* shadow = Element<Image>(c->transform(), {0, 0, kW, kH});
+    shadow->color = Color(0.04f, 0.05f, 0.12f, 0.9f);
+    auto* holes = shadow->gameObject()->AddComponent<ShadowHoles>();
+    for (Rect r : {Rect{20, 150, 110, 110}, Rect{90, 110, 100, 100}, Rect{150, 10, 80, 80}})
+        holes->holes.emplace_back(Place(c->transform(), r));
 }
 
 void SlicedAndTiled() {

@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/ShadowHoles.h"
 #include "engine/ui/Text.h"
 #include "render_support.h"
 
@@ -177,6 +178,38 @@ TEST_F(RenderBehaviour, MasksClipAndOverrideCanvasesSortOnTheirOwn) {
     EXPECT_EQ(px.At(20, 320 - 20), Color32(0, 0, 0)) << "drawn outside its mask";
     EXPECT_EQ(px.At(130, 320 - 150), Color32(0, 0, 0)) << "drawn outside its mask";
     EXPECT_EQ(px.At(120, 320 - 220), Color32(0, 0, 255)) << "order 5 should be above order 1";
+}
+
+TEST_F(RenderBehaviour, ShadowHolesAreSeeThroughWithASoftRim) {
+    Canvas* canvas = Overlay();
+    Box(canvas->transform(), {0, 0, 240, 320}, kRed);  // what the shadow covers
+    Image* shadow = Box(canvas->transform(), {0, 0, 240, 320}, Color(0, 0, 0, 1));
+    auto* holes = shadow->gameObject()->AddComponent<ShadowHoles>();
+    holes->softness = 0.25f;
+    // Two holes of radius 40 whose squares overlap, one half open (scale 0.5), one hidden.
+    Image* a = Box(canvas->transform(), {40, 140, 80, 80}, Color(0, 0, 0, 0));
+    Image* b = Box(canvas->transform(), {90, 120, 80, 80}, Color(0, 0, 0, 0));
+    Image* half = Box(canvas->transform(), {120, 20, 80, 80}, Color(0, 0, 0, 0));
+    half->rectTransform()->SetPivot({0.5f, 0.5f});
+    half->rectTransform()->SetAnchoredPosition({160, 60});
+    half->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    Image* hidden = Box(canvas->transform(), {0, 240, 80, 80}, Color(0, 0, 0, 0));
+    hidden->gameObject()->SetActive(false);
+    for (Image* h : {a, b, half, hidden}) holes->holes.emplace_back(h->rectTransform());
+
+    Renderer::Pixels px = Renderer::CapturePixels();
+    auto at = [&](int x, int yUp) { return px.At(x, 320 - yUp); };
+    EXPECT_EQ(at(80, 180), Color32(255, 0, 0)) << "a hole's middle shows what is under the shadow";
+    EXPECT_EQ(at(130, 160), Color32(255, 0, 0));
+    EXPECT_EQ(at(105, 170), Color32(255, 0, 0)) << "where holes overlap both cut";
+    EXPECT_EQ(at(160, 60), Color32(255, 0, 0)) << "a half-open hole";
+    EXPECT_EQ(at(160, 90), Color32(0, 0, 0)) << "a half-open hole is half as wide";
+    EXPECT_EQ(at(40, 280), Color32(0, 0, 0)) << "a hidden hole cuts nothing";
+    EXPECT_EQ(at(200, 300), Color32(0, 0, 0));
+    EXPECT_EQ(at(44, 144), Color32(0, 0, 0)) << "the corner of a hole's square stays dark";
+    Color32 rim = at(80 - 35, 180);  // halfway through the soft rim
+    EXPECT_GT(rim.r, 90);
+    EXPECT_LT(rim.r, 165);
 }
 
 TEST_F(RenderBehaviour, FilledImagesShowTheirAmount) {
