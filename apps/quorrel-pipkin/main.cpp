@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
                 script->Poll();
                 if (script->quit()) break;
             }
+            // The exit popup's quit ends a headless run as it ends the window's loop.
+            if (engine::Application::isQuitRequested()) break;
             const bool scriptDone = !script || script->finished();
             if (frame >= minimum && scriptDone) break;
             if (engine::Application::stopSignal() != 0) break;

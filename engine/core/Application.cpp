@@ -2,6 +2,7 @@
 // opening links with xdg-open.
 #include "engine/core/Application.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
@@ -111,11 +112,26 @@ bool IsDataFolder(const std::filesystem::path& folder) {
     return std::filesystem::is_directory(folder / "art", ec) && std::filesystem::is_directory(folder / "settings", ec);
 }
 
-// The first of LC_ALL, LC_MESSAGES, LANG that is set and not empty.
-std::string EnvironmentLocale() {
+// The locales the environment names, in priority order: the first entry of LANGUAGE (a list
+// such as "ko:en"), then LC_ALL, LC_MESSAGES and LANG; unset and empty ones are left out.
+std::vector<std::string> EnvironmentLocales() {
+    std::vector<std::string> out;
+    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const std::string_view entry = rest.substr(0, colon);
+            if (!entry.empty()) {
+                out.emplace_back(entry);
+                break;
+            }
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(name); v && *v) return v;
-    return {};
+        if (const char* v = std::getenv(name); v && *v) out.emplace_back(v);
+    return out;
 }
 
 std::string Lower(std::string_view s) {
@@ -140,12 +156,31 @@ bool UrlAcceptable(const std::string& url) {
     return true;
 }
 
+// The links a desktop opener handles; a store or app link ("market:", "fb:") has no handler
+// here and would only make the opener complain.
+bool DesktopOpens(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string scheme = Lower(std::string_view(url).substr(0, colon));
+    return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "file";
+}
+
 void SpawnOpener(const std::string& url) {
+    if (!DesktopOpens(url)) {
+        Log::Warning("OpenURL: the desktop has no opener for " + Lower(url.substr(0, url.find(':'))) + ": links");
+        return;
+    }
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    // The opener's own chatter stays out of the game's console; a failure is logged once below.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         Log::Warning(std::string("OpenURL: could not start xdg-open: ") + std::strerror(rc));
         return;
@@ -155,6 +190,9 @@ void SpawnOpener(const std::string& url) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            Log::Warning("OpenURL: xdg-open could not open the link (exit status " +
+                         std::to_string(WEXITSTATUS(status)) + ")");
     }).detach();
 }
 
@@ -294,14 +332,18 @@ std::string Application::CountryFromLocale(std::string_view locale) {
 
 SystemLanguage Application::systemLanguage() {
     if (S().language) return *S().language;
-    return LanguageFromLocale(EnvironmentLocale());
+    const std::vector<std::string> locales = EnvironmentLocales();
+    return locales.empty() ? SystemLanguage::Unknown : LanguageFromLocale(locales.front());
 }
 
 void Application::SetSystemLanguage(SystemLanguage language) { S().language = language; }
 
 std::string Application::localeCountry() {
     if (S().country) return *S().country;
-    return CountryFromLocale(EnvironmentLocale());
+    // LANGUAGE often names a bare language ("de"): the country is the first region named.
+    for (const std::string& locale : EnvironmentLocales())
+        if (std::string country = CountryFromLocale(locale); !country.empty()) return country;
+    return {};
 }
 
 void Application::SetLocaleCountry(std::string country) { S().country = std::move(country); }

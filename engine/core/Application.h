@@ -58,16 +58,20 @@ public:
     static void RemoveQuitHandler(int id);
     static void ResetQuit();  // clears the flag and every handler; for tests
 
-    // Starts `xdg-open url` (no shell). Refuses empty URLs, control characters and a
-    // leading '-' (which xdg-open would read as an option).
+    // Starts `xdg-open url` (no shell, its output dropped). Refuses empty URLs, control
+    // characters and a leading '-' (which xdg-open would read as an option). Links other than
+    // http, https, mailto and file (store and app links) have no desktop opener: they, and an
+    // opener that fails, leave one warning in the log and nothing else.
     static void OpenURL(const std::string& url);
     // Replaces the spawn (tests); an empty function restores it.
     static void SetOpenURLHandler(std::function<void(const std::string&)> handler);
 
-    // From LC_ALL, LC_MESSAGES, LANG (the first one set); Unknown for none, C or POSIX.
+    // From the first of LANGUAGE (its first entry), LC_ALL, LC_MESSAGES, LANG that is set;
+    // Unknown for none, C or POSIX.
     static SystemLanguage systemLanguage();
     static void SetSystemLanguage(SystemLanguage language);
-    // Upper-case region of the same locale ("KR" from ko_KR.UTF-8), "" when none.
+    // Upper-case region ("KR" from ko_KR.UTF-8) of the first of the same variables that names
+    // one, "" when none does.
     static std::string localeCountry();
     static void SetLocaleCountry(std::string country);
     static void ResetLocale();  // back to the environment

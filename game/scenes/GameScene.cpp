@@ -51,6 +51,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/BoardScene.h"
 #include "scenes/PopupScene.h"
+#include "scenes/SettingPopupScene.h"
 
 using namespace engine;
 
@@ -525,6 +526,7 @@ void BuildTitle(Build& b, Transform* root) {
     intro->m_runAnimationName = "Intro";
     b.out.intro = intro;
 
+    SettingPopupPrefabs::BuildPromotion(*b.hub, t);
     b.out.title = title;
     b.out.screens[0] = screenGo;
 }

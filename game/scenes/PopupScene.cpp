@@ -2,6 +2,8 @@
 // holders of the registry, the sound manager, the back key's list and the busy overlay.
 #include "scenes/PopupScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/PopupKit.h"
+#include "scenes/SettingPopupScene.h"
 
 #include <memory>
 #include <string>
@@ -648,6 +650,43 @@ PopupSceneObjects BuildPopups(Transform* popupCanvas) {
                             out.tutorial2.get(), out.result.get(), out.fail.get()})
         back->m_objects.push_back({h->gameObject(), false, false, false});
     back->m_objects.push_back({out.exit->gameObject(), false, true, false});
+    SettingPopupPrefabs::AddHolders(*popups, at, out.exit.get(), back);
     out.backKey = back;
     return out;
 }
+
+// The building blocks, for the template builders in the other popup files.
+namespace popupkit {
+const Color kBrown = ::kBrown;
+const Color kBrownSoft = ::kBrownSoft;
+const Color kRibbonRim = Color::FromRGB(0x8E1F1F);
+const Color kGreenRim = Color::FromRGB(0x2F6B1E);
+
+void Root(GameObject& root, const std::string& name) { ::Root(root, name); }
+GameObject* Node(const std::string& name, Transform* parent, Vec2 size, Vec2 at) { return ::Node(name, parent, size, at); }
+Image* Img(const std::string& name, Transform* parent, const std::string& art, Vec2 size, Vec2 at, Color color) {
+    return ::Img(name, parent, art, size, at, color);
+}
+Text* Label(const std::string& name, Transform* parent, const std::string& text, Vec2 size, Vec2 at, int fontSize,
+            Color color, bool bold) {
+    return ::Label(name, parent, text, size, at, fontSize, color, bold);
+}
+Text* RimmedLabel(const std::string& name, Transform* parent, const std::string& text, Vec2 size, Vec2 at, int fontSize,
+                  Color rim) {
+    return ::RimmedLabel(name, parent, text, size, at, fontSize, rim);
+}
+Button* MakeButton(const std::string& name, Transform* parent, const std::string& art, Vec2 size, Vec2 at) {
+    return ::MakeButton(name, parent, art, size, at);
+}
+Button* WideButton(const std::string& name, Transform* parent, const std::string& art, Vec2 size, Vec2 at,
+                   const std::string& caption, Color rim) {
+    return ::WideButton(name, parent, art, size, at, caption, rim);
+}
+void BindSound(Button* button, PopupClose* popup, const std::string& clip) { ::BindSound(button, popup, clip); }
+void SetCloseButton(GameObject& root, Button* button) { ::SetCloseButton(root, button); }
+Image* Blocker(GameObject& root) { return ::Blocker(root); }
+GameObject* Panel(GameObject& root, Vec2 size, Vec2 at) { return ::Panel(root, size, at); }
+Image* Ribbon(Transform* panel, float h, float width) { return ::Ribbon(panel, h, width); }
+void PopAnimator(GameObject& root, Vec2 panelAt) { ::PopAnimator(root, {"Panel", panelAt, {}}); }
+QVAutoLoader* Holder(const std::string& name, Transform* parent, const char* templ) { return ::Holder(name, parent, templ); }
+}  // namespace popupkit

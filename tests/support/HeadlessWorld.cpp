@@ -38,6 +38,11 @@ HeadlessWorld::HeadlessWorld(double frameSeconds) : m_step(frameSeconds) {
     engine::Application::SetDpi(326);
     engine::Application::ResetSafeArea();
     engine::Application::SetInternetReachable(true);
+    // An English phone outside the EU, whatever the machine's locale; links are recorded, never
+    // handed to the desktop.
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+    engine::Application::SetLocaleCountry("US");
+    engine::Application::SetOpenURLHandler([this](const std::string& url) { m_opened.push_back(url); });
     engine::PlayerPrefs::Close();
     engine::PlayerPrefs::Open(m_data / "prefs.db");
     for (auto& h : SetUpHooks()) h();
@@ -47,6 +52,8 @@ HeadlessWorld::~HeadlessWorld() {
     engine::Player::Reset();
     engine::PlayerPrefs::Close();
     engine::Application::ResetQuit();
+    engine::Application::ResetLocale();
+    engine::Application::SetOpenURLHandler({});
     engine::Application::SetPersistentDataPath({});
     std::error_code ec;
     std::filesystem::remove_all(m_data, ec);

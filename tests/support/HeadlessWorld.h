@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -32,6 +34,8 @@ public:
 
     const std::filesystem::path& dataFolder() const { return m_data; }
     engine::LogCapture& log() { return *m_log; }
+    // The links the game asked the desktop to open, in order.
+    const std::vector<std::string>& openedUrls() const { return m_opened; }
 
     // Hooks that other modules' test helpers install (input, rendering).
     static void AddSetUpHook(std::function<void()> hook);
@@ -40,6 +44,7 @@ private:
     double m_step;
     std::filesystem::path m_data;
     std::unique_ptr<engine::LogCapture> m_log;
+    std::vector<std::string> m_opened;
 };
 
 // A gtest fixture with a fresh world per test.
