@@ -9,8 +9,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <thread>
+
+#include "CommandLine.h"
 
 #include "_Scripts/GameManager.h"
 #include "_Scripts/TileManager.h"
@@ -21,6 +25,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProgramRun.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Player.h"
@@ -44,34 +49,21 @@ constexpr double kChoiceSeconds = 0.3;
 struct Options {
     uint32_t seed = kDefaultSeed;
     std::string assets;  // empty: the game's assets folder
-    bool verbose = false;
+    std::optional<engine::LogLevel> consoleLevel;
 };
 
-void Usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: levelpress [--seed N] [--assets DIR] [--verbose]\n"
-                 "  --seed N      seed of the maze carver and the marker draws (default %u)\n"
-                 "  --assets DIR  write DIR/Resources/Maps/ (default: the game's assets folder)\n",
-                 kDefaultSeed);
-}
-
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--seed" && i + 1 < argc) {
-            char* end = nullptr;
-            const unsigned long v = std::strtoul(argv[++i], &end, 10);
-            if (!end || *end != '\0' || v > 0xFFFFFFFFul) return false;
-            o.seed = static_cast<uint32_t>(v);
-        } else if (a == "--assets" && i + 1 < argc) {
-            o.assets = argv[++i];
-        } else {
-            return false;
-        }
-    }
-    return true;
+// An exit code when the command line ends the run.
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+    CLI::App app{"Remakes the built-in level files by driving the map editor against a private map server.",
+                 "levelpress"};
+    cli::AddCommon(app, o.consoleLevel);
+    app.add_option("--seed", o.seed, "Seed of the maze carver and the marker draws")
+        ->check(CLI::Range(uint32_t{0}, std::numeric_limits<uint32_t>::max()))
+        ->capture_default_str()
+        ->type_name("N");
+    app.add_option("--assets", o.assets, "Write DIR/Resources/Maps/ (default: the game's assets folder)")
+        ->type_name("DIR");
+    return cli::Parse(app, argc, argv);
 }
 
 class Press {
@@ -90,13 +82,13 @@ public:
         fs::remove_all(m_work, ec);
         const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
         std::printf("levelpress: %s in %.1f s\n", status == 0 ? "done" : "FAILED", seconds);
+        if (status != 0) std::printf("levelpress: the log is %s\n", engine::Log::FilePath().c_str());
         return status;
     }
 
 private:
     void StartEngine() {
         using namespace engine;
-        Log::SetConsole(true, m_options.verbose);
         Player::SetClock(std::make_unique<SimulatedClock>(1.0 / 60.0));
         Renderer::Init(Renderer::Mode::Null, 750, 1334);
         Audio::Init(Audio::Mode::Null);
@@ -302,10 +294,8 @@ private:
 
 int main(int argc, char** argv) {
     Options o;
-    if (!Parse(argc, argv, o)) {
-        Usage(stderr);
-        return 2;
-    }
+    if (auto exit = Parse(argc, argv, o)) return *exit;
+    if (!engine::ProgramRun::Begin("levelpress", o.consoleLevel)) return 1;
     Press press(o);
     return press.Run();
 }

@@ -1,13 +1,16 @@
 // The game executable: the splash scene first, then the game. A portrait window, or a headless
-// run on the simulated clock (--headless --frames N --screenshot FILE --size WxH) that can play a
-// script of timed inputs (--script FILE) and take screenshots along the way.
-#include <algorithm>
+// run on the simulated clock (--headless --frames N --screenshot FILE --size WxH) or the real one
+// (--headless --realtime) that can play a script of timed inputs (--script FILE) and take
+// screenshots along the way.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "CommandLine.h"
 
 #include "devtools/ScriptPlayer.h"
 #include "devtools/ScriptReader.h"
@@ -23,84 +26,101 @@
 
 namespace {
 
+constexpr const char* kProgram = "quorrel-pipkin";
+constexpr int kMaxFrames = 10'000'000;
+
 struct Options {
     bool headless = false;
+    bool realtime = false;  // a headless run paced by the real clock, until quit
     int frames = 120;
     bool framesGiven = false;
     std::string screenshot;
     std::string script;
     int width = 750, height = 1334;
-    bool verbose = false;
+    std::optional<engine::LogLevel> consoleLevel;
     bool editor = false;  // start in the developer's map editor
 };
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: quorrel-pipkin [--size WxH] [--script FILE] [--headless [--frames N] [--screenshot FILE]] "
-                 "[--editor] [--verbose]\n");
-}
-
+// "WxH", each side 64 to 8192 pixels.
 bool ParseSize(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
-    if (std::sscanf(text.c_str(), "%dx%d", &a, &b) != 2 || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &a, &b, &tail) != 2 || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
     w = a;
     h = b;
     return true;
 }
 
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--verbose") o.verbose = true;
-        else if (a == "--editor") o.editor = true;
-        else if (a == "--frames" && next(v)) {
-            o.frames = std::clamp(std::atoi(v.c_str()), 1, 10'000'000);
-            o.framesGiven = true;
-        } else if (a == "--screenshot" && next(v)) o.screenshot = v;
-        else if (a == "--script" && next(v)) o.script = v;
-        else if (a == "--size" && next(v)) {
-            if (!ParseSize(v, o.width, o.height)) return false;
-        } else return false;
-    }
-    return true;
+// An exit code when the command line ends the run.
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+    CLI::App app{"The maze game: a portrait window, or a headless run for screenshots and scripts.", kProgram};
+    cli::AddCommon(app, o.consoleLevel);
+    auto* headless = app.add_flag("--headless", o.headless, "Draw off-screen on the simulated clock, no window");
+    app.add_flag("--realtime", o.realtime, "With --headless: run on the real clock until stopped (Ctrl-C, SIGTERM)")
+        ->needs(headless);
+    app.add_option_function<int>(
+           "--frames",
+           [&o](int n) {
+               o.frames = n;
+               o.framesGiven = true;
+           },
+           "With --headless: run at least N frames (default 120)")
+        ->check(CLI::Range(1, kMaxFrames))
+        ->needs(headless)
+        ->type_name("N");
+    app.add_option("--screenshot", o.screenshot, "With --headless: write the last frame to FILE (PNG)")
+        ->needs(headless)
+        ->type_name("FILE");
+    app.add_option("--script", o.script, "Play a script of timed inputs (see the README)")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--size", [&o](const std::string& text) { ParseSize(text, o.width, o.height); },
+           "Game screen in pixels (default 750x1334)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int w = 0, h = 0;
+                return ParseSize(text, w, h) ? std::string() : "'" + text + "' is not WxH with each side 64 to 8192";
+            },
+            "", "size"))
+        ->type_name("WxH");
+    app.add_flag("--editor", o.editor, "Start in the developer's map editor");
+    return cli::Parse(app, argc, argv);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
-    if (!Parse(argc, argv, o)) {
-        Usage();
-        return 2;
-    }
-    if (!engine::ProgramRun::Begin("quorrel-pipkin", o.verbose ? std::optional(engine::LogLevel::Info) : std::nullopt)) return 1;
+    if (auto exit = Parse(argc, argv, o)) return *exit;
+    if (!engine::ProgramRun::Begin(kProgram, o.consoleLevel)) return 1;
+    engine::Application::CatchStopSignals();
     // Said before anything loads: without a display the only run is a headless one.
     if (!o.headless && !engine::Renderer::DisplayAvailable()) {
-        engine::ProgramRun::Fatal("quorrel-pipkin", "no display; use --headless for a run without one");
+        engine::ProgramRun::Fatal(kProgram, "no display; use --headless for a run without one");
         return 1;
     }
     std::unique_ptr<ScriptPlayer> script;
     if (!o.script.empty()) {
         std::vector<ScriptCommand> commands;
-        if (!ReadScript(o.script, commands)) return 2;
+        // A script that cannot be read stops the run, so its first fault goes to the console.
+        engine::LogCapture faults(false);
+        if (!ReadScript(o.script, commands)) {
+            const auto entries = faults.Entries();
+            engine::ProgramRun::Fatal(kProgram, entries.empty() ? "cannot read the script " + o.script : entries.front().text);
+            return 2;
+        }
         script = std::make_unique<ScriptPlayer>(std::move(commands));
     }
 
     engine::Application::SetTargetFrameRate(60);
     if (o.headless) {
-        engine::Player::SetClock(std::make_unique<engine::SimulatedClock>(1.0 / 60.0));
+        if (!o.realtime) engine::Player::SetClock(std::make_unique<engine::SimulatedClock>(1.0 / 60.0));
         engine::Renderer::Init(engine::Renderer::Mode::Headless, o.width, o.height);
         engine::Audio::Init(engine::Audio::Mode::Null);
     } else {
         if (!engine::Renderer::Init(engine::Renderer::Mode::Window, o.width, o.height)) {
-            engine::ProgramRun::Fatal("quorrel-pipkin", "the window could not open: " + engine::Renderer::initError());
+            engine::ProgramRun::Fatal(kProgram, "the window could not open: " + engine::Renderer::initError());
             return 1;
         }
         engine::Renderer::SetWindowIcon(engine::Application::dataPath() + "/art/cat_face_0.svg");
@@ -111,7 +131,22 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene(o.editor ? "Editor" : scenes::kSplash);
 
     int status = 0;
-    if (o.headless) {
+    if (o.headless && o.realtime) {
+        // Paced like a window run; ends at a script's quit, a stop signal or --frames.
+        int hook = engine::Player::AddHook(engine::FramePhase::EndOfFrame, [&o, player = script.get()] {
+            if (player) {
+                player->Poll();
+                if (player->quit()) engine::Application::Quit();
+            }
+            if (o.framesGiven && engine::Time::frameCount() >= static_cast<uint64_t>(o.frames)) engine::Application::Quit();
+        });
+        engine::Player::Run();
+        engine::Player::RemoveHook(hook);
+        if (!o.screenshot.empty() && !engine::Renderer::CaptureToPNG(o.screenshot)) {
+            engine::ProgramRun::Fatal(kProgram, "could not write " + o.screenshot);
+            status = 1;
+        }
+    } else if (o.headless) {
         // A script runs to its end (and at least --frames when given); without one, --frames.
         const int minimum = script && !o.framesGiven ? 1 : o.frames;
         for (int frame = 0;; ++frame) {
@@ -127,7 +162,7 @@ int main(int argc, char** argv) {
             engine::Player::Step();
         }
         if (!o.screenshot.empty() && !engine::Renderer::CaptureToPNG(o.screenshot)) {
-            std::fprintf(stderr, "could not write %s\n", o.screenshot.c_str());
+            engine::ProgramRun::Fatal(kProgram, "could not write " + o.screenshot);
             status = 1;
         }
         engine::Player::NotifyQuit();

@@ -10,7 +10,6 @@
 namespace engine {
 
 bool ProgramRun::Begin(const std::string& program, std::optional<LogLevel> console, bool needsData) {
-    Application::CatchStopSignals();
     Log::SetConsoleLevel(console);
     const std::filesystem::path file = std::filesystem::path(Application::stateDataPath()) / (program + ".log");
     // A log that cannot be written does not stop the program; it only says so where asked.

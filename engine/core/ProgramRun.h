@@ -1,4 +1,4 @@
-// What each of our executables does first and last: stop signals, the log file, the data folder, the store.
+// What each of our executables does first and last: the log file, the data folder, the store.
 #pragma once
 
 #include <optional>
@@ -10,8 +10,8 @@ namespace engine {
 
 class ProgramRun {
 public:
-    // Catches SIGINT and SIGTERM, sends the log to "<state folder>/<program>.log" (the console
-    // shows `console` and above, nothing when empty) and checks the data folder when asked.
+    // Sends the log to "<state folder>/<program>.log" (the console shows `console` and above,
+    // nothing when empty) and checks the data folder when asked.
     // False, after one line on stderr, when the program cannot run.
     static bool Begin(const std::string& program, std::optional<LogLevel> console, bool needsData = true);
     // Closes the preferences store and the log file.
