@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,6 +16,22 @@
 namespace cli {
 
 constexpr int kUsageError = 2;
+
+// A whole decimal number from lo to hi, checked on the text itself so that nothing out of range
+// (however long) or half a number is ever converted.
+inline CLI::Validator IntegerIn(int64_t lo, int64_t hi) {
+    const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) {
+            int64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc() || stop != end || value < lo || value > hi)
+                return "Value " + text + " not in range " + range;
+            return std::string();
+        },
+        "INT in [" + range + "]", "integer");
+}
 
 // The console shows only what stops the program unless --log-level asks for more (--verbose: info).
 inline void AddCommon(CLI::App& app, std::optional<engine::LogLevel>& consoleLevel) {

@@ -58,7 +58,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                  "levelpress"};
     cli::AddCommon(app, o.consoleLevel);
     app.add_option("--seed", o.seed, "Seed of the maze carver and the marker draws")
-        ->check(CLI::Range(uint32_t{0}, std::numeric_limits<uint32_t>::max()))
+        ->check(cli::IntegerIn(0, std::numeric_limits<uint32_t>::max()))
         ->capture_default_str()
         ->type_name("N");
     app.add_option("--assets", o.assets, "Write DIR/Resources/Maps/ (default: the game's assets folder)")

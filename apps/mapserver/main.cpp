@@ -31,14 +31,14 @@ int main(int argc, char** argv) {
     CLI::App app{"The map editor's local map server; runs until SIGINT or SIGTERM.", "mapserver"};
     cli::AddCommon(app, consoleLevel);
     app.add_option("--port", port, "Port to listen on (0 picks a free one)")
-        ->check(CLI::Range(0, 65535))
+        ->check(cli::IntegerIn(0, 65535))
         ->capture_default_str()
         ->type_name("N");
     app.add_option("--db", db, "SQLite file of the maps, created if missing (default: mapserver.db in the game's data folder)")
         ->check(CLI::Validator([](std::string& v) { return v.empty() ? std::string("an empty file name") : std::string(); }, "", "file"))
         ->type_name("FILE");
     app.add_option("--next-id", nextId, "Raise the next map id to at least N (never lowers it)")
-        ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()))
+        ->check(cli::IntegerIn(0, std::numeric_limits<int64_t>::max()))
         ->type_name("N");
     app.add_option("--bind", bind, "Address to listen on")
         ->check(CLI::Validator([](std::string& v) { return v.empty() ? std::string("an empty address") : std::string(); }, "", "address"))

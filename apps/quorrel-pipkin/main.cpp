@@ -65,7 +65,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                o.framesGiven = true;
            },
            "With --headless: run at least N frames (default 120)")
-        ->check(CLI::Range(1, kMaxFrames))
+        ->check(cli::IntegerIn(1, kMaxFrames))
         ->needs(headless)
         ->type_name("N");
     app.add_option("--screenshot", o.screenshot, "With --headless: write the last frame to FILE (PNG)")
