@@ -45,6 +45,7 @@ struct State {
     bool resetHandler = false;
     bool everyFrame = false;
     bool videoInit = false;
+    bool videoProbe = false;  // DisplayAvailable's hold on the video subsystem
     std::string initError;
     DrawList list;
     Renderer::Stats stats;
@@ -92,6 +93,12 @@ uint64_t HashFrame(const DrawList& list) {
 State& St() {
     static State s;
     return s;
+}
+
+void ReleaseVideoProbe() {
+    if (!St().videoProbe) return;
+    St().videoProbe = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 RenderBackend* Backend() {
@@ -243,6 +250,7 @@ bool Renderer::Init(Mode mode, int width, int height, const std::string& title) 
         if (!s.window) {
             Log::Error("the window could not open: " + s.initError);
             s.mode = Mode::Null;
+            ReleaseVideoProbe();
             return false;
         }
         s.videoInit = true;
@@ -303,6 +311,7 @@ void Renderer::Shutdown() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         s.videoInit = false;
     }
+    ReleaseVideoProbe();
     s.mode = Mode::Null;
 }
 
@@ -320,11 +329,17 @@ bool Renderer::DisplayAvailable() {
     if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) return false;
     // An X display alone: only X is tried (the window then opens the same way).
     if (!named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (St().videoProbe) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver != "offscreen" && driver != "dummy") || (asked && driver == asked)) {
+        // Kept open for the window: an X server that resets when its last client leaves (a
+        // bare Xvfb) would refuse a connection made straight after this one closed.
+        St().videoProbe = true;
+        return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (driver != "offscreen" && driver != "dummy") return true;
-    return asked && driver == asked;
+    return false;
 }
 
 bool Renderer::SetWindowIcon(const std::string& file) {

@@ -109,6 +109,13 @@ void Process::Drain(int timeoutMs) {
     }
 }
 
+bool Process::Running() {
+    if (m_pid <= 0 || m_done) return false;
+    Drain(0);
+    if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_done = true;
+    return !m_done;
+}
+
 const std::string& Process::Output(int timeoutMs) {
     if (m_pid > 0 && !m_done) Drain(timeoutMs);
     return m_outText;
@@ -118,7 +125,7 @@ Outcome Process::Wait(double seconds) {
     Outcome o;
     if (m_pid <= 0) return o;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
+    int& status = m_status;
     while (!m_done) {
         Drain(10);
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {

@@ -51,6 +51,7 @@ public:
     Process& operator=(const Process&) = delete;
 
     bool started() const { return m_pid > 0; }
+    bool Running();
     // What it has written to stdout so far (waits up to timeoutMs for more).
     const std::string& Output(int timeoutMs = 0);
     void Signal(int signal);
@@ -64,6 +65,7 @@ private:
     int m_out = -1, m_err = -1;
     std::string m_outText, m_errText;
     bool m_done = false;
+    int m_status = 0;
 };
 
 // Runs to the end (or the deadline).

@@ -5,10 +5,12 @@
 #include <SDL_image.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_run.h"
@@ -98,6 +100,7 @@ TEST_F(GameRunTest, StopSignalsEndEveryKindOfRunWithTheStoreClosed) {
     std::unique_ptr<Xvfb> x;
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
+        SCOPED_TRACE(k.args.empty() ? "(window)" : k.args.back());
         Process::Env env = Env();
         if (k.window) {
             if (!x) x = std::make_unique<Xvfb>();
@@ -113,8 +116,11 @@ TEST_F(GameRunTest, StopSignalsEndEveryKindOfRunWithTheStoreClosed) {
         argv.insert(argv.end(), k.args.begin(), k.args.end());
         Process game(argv, env, m_home.path());
         ASSERT_TRUE(game.started());
-        // Running and playing: the store is open once its log file is there.
-        ASSERT_TRUE(WaitFor(60, [&] { return fs::exists(Wal()); })) << Log();
+        // Running and playing: the store is open once its file is there (a moment more lets the
+        // start-up's writes go in).
+        ASSERT_TRUE(WaitFor(60, [&] { return fs::exists(Store()) || !game.Running(); })) << Log();
+        ASSERT_TRUE(game.Running()) << game.Wait(0).err << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         game.Signal(k.signal);
         const Outcome o = game.Wait(2.0);
         ASSERT_TRUE(o.exited) << "still running 2 s after the signal";
