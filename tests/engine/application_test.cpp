@@ -155,6 +155,7 @@ TEST_F(ApplicationTest, LocaleParsing) {
 }
 
 TEST_F(ApplicationTest, LocaleVariablesInPriorityOrder) {
+    m_env.Set("LANGUAGE", std::nullopt);
     m_env.Set("LC_ALL", "");
     m_env.Set("LC_MESSAGES", "ja_JP.UTF-8");
     m_env.Set("LANG", "ko_KR.UTF-8");
@@ -174,6 +175,34 @@ TEST_F(ApplicationTest, LocaleVariablesInPriorityOrder) {
     Application::SetLocaleCountry("KR");
     EXPECT_EQ(Application::systemLanguage(), SystemLanguage::Korean);
     EXPECT_EQ(Application::localeCountry(), "KR");
+}
+
+// LANGUAGE comes first (its first entry); the country is the first region any of them names.
+TEST_F(ApplicationTest, LanguageListComesFirstAndTheCountryFromTheFirstRegion) {
+    const struct {
+        const char* language;
+        const char* all;
+        const char* lang;
+        SystemLanguage expected;
+        const char* country;
+    } cases[] = {
+        {"ko:en", nullptr, "de_DE.UTF-8", SystemLanguage::Korean, "DE"},
+        {"pt_BR:pt", nullptr, "en_US.UTF-8", SystemLanguage::Portuguese, "BR"},
+        {":fr_FR", nullptr, nullptr, SystemLanguage::French, "FR"},
+        {"", "ja_JP.UTF-8", "ko_KR.UTF-8", SystemLanguage::Japanese, "JP"},
+        {"de", nullptr, "C.UTF-8", SystemLanguage::German, ""},
+        {nullptr, nullptr, "ko_KR.UTF-8", SystemLanguage::Korean, "KR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language ? c.language : "(unset)");
+        auto opt = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
+        m_env.Set("LANGUAGE", opt(c.language));
+        m_env.Set("LC_ALL", opt(c.all));
+        m_env.Set("LC_MESSAGES", std::nullopt);
+        m_env.Set("LANG", opt(c.lang));
+        EXPECT_EQ(Application::systemLanguage(), c.expected);
+        EXPECT_EQ(Application::localeCountry(), c.country);
+    }
 }
 
 TEST_F(ApplicationTest, SafeAreaFollowsScreenUntilSet) {
@@ -263,6 +292,37 @@ TEST_F(ApplicationTest, SystemFacts) {
     EXPECT_GT(Application::systemMemorySizeMB(), 0);
     Application::SetPlatform(RuntimePlatform::Android);
     EXPECT_EQ(Application::platform(), Application::RuntimePlatform::Android);
+}
+
+// A store link has no desktop opener: one warning, no opener started. An opener that fails is
+// heard of once, in the log, not on the console.
+TEST_F(ApplicationTest, LinksTheDesktopCannotOpenFailQuietlyWithOneLogLine) {
+    const fs::path bin = m_temp.path() / "bin";
+    fs::create_directories(bin);
+    const fs::path record = m_temp.path() / "args";
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\necho 'xdg-open: no method available' >&2\nprintf '%s\\n' \"$1\" >> '"
+               << record.string() << "'\nexit 3\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    m_env.Set("PATH", bin.string() + ":" + std::getenv("PATH"));
+    LogCapture log;
+    Application::OpenURL("market://details?id=com.example.game");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no opener for market: links"));
+
+    Application::OpenURL("https://x.test/page");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (log.Count(LogLevel::Warning) < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "exit status 3"));
+    std::ifstream in(record);
+    std::string first, more;
+    std::getline(in, first);
+    EXPECT_EQ(first, "https://x.test/page");  // the store link never reached the opener
+    EXPECT_FALSE(std::getline(in, more));
 }
 
 }  // namespace
