@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
+#include <SDL.h>
 
+#include "CommandLine.h"
 #include "devtools/ScriptPlayer.h"
 #include "devtools/ScriptReader.h"
 #include "engine/audio/Audio.h"
@@ -22,6 +23,7 @@
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/InstanceLock.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -98,6 +100,14 @@ int main(int argc, char** argv) {
     // Said before anything loads: without a display the only run is a headless one.
     if (!o.headless && !engine::Renderer::DisplayAvailable()) {
         engine::ProgramRun::Fatal(kProgram, "no display; use --headless for a run without one");
+        return 1;
+    }
+    // One game per data folder: a second one would write its own record over the first one's.
+    engine::InstanceLock instance;
+    if (!instance.Acquire(engine::Application::persistentDataPath())) {
+        const std::string line = instance.error() + "; only one game may use it at a time";
+        engine::ProgramRun::Fatal(kProgram, line);
+        if (!o.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorrel Pipkin", line.c_str(), nullptr);
         return 1;
     }
     std::unique_ptr<ScriptPlayer> script;

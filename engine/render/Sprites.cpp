@@ -133,10 +133,11 @@ void LoadSlices() {
         Log::Warning("art/slices.json is not a JSON object; sliced art draws without insets");
         return;
     }
-    for (auto& [file, v] : j.items()) {
+    for (const auto& item : j.items()) {
+        const nlohmann::json& v = item.value();
         if (!v.is_object()) continue;
-        auto num = [&](const char* k) { return v.contains(k) && v[k].is_number() ? v[k].get<float>() : 0.0f; };
-        S().slices[file] = {num("left"), num("bottom"), num("right"), num("top")};
+        auto num = [&v](const char* k) { return v.contains(k) && v[k].is_number() ? v[k].get<float>() : 0.0f; };
+        S().slices[item.key()] = {num("left"), num("bottom"), num("right"), num("top")};
     }
 }
 

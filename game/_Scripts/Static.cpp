@@ -126,6 +126,7 @@ std::string Static::UserDataJson() {
 bool Static::SaveUserData() { return engine::PlayerPrefs::SetString(kUserDataKey, QVMisc::EncodeBase64(UserDataJson())); }
 
 void Static::LoadUserData() {
+    s_userDataLoaded = true;
     try {
         const std::string stored = engine::PlayerPrefs::GetString(kUserDataKey, "");
         if (stored.empty()) return;
@@ -184,6 +185,7 @@ bool Static::IsDailyBonusDue(int64_t now) {
 }
 
 void Static::ResetToInitialValues() {
+    s_userDataLoaded = false;
     s_gameMode = GameMode::Normal;
     s_selectedChapter = 0;
     s_selectdLevel = 0;

@@ -27,6 +27,7 @@ public:
     static inline std::array<int32_t, 5> s_mode2LastLevel{};
     static inline std::array<int32_t, 5> s_mode3LastLevel{};
     static inline int32_t s_mode4LastLevel = 0;
+    static inline bool s_userDataLoaded = false;
     static inline std::string s_dailyBonusTime = "0";  // game-clock second, decimal text
     static inline int32_t s_hintCount = 0;
     // Carried through the record unchanged; nothing in the game sets them.
@@ -46,6 +47,9 @@ public:
     // Reads the stored record over the fields. Never throws: a damaged record, or a damaged
     // value in it, is read as missing (the field keeps its value) with an error in the log.
     static void LoadUserData();
+    // Whether LoadUserData has run since the start (or the last ResetToInitialValues): before
+    // it, a save would write the initial values over the stored record.
+    static bool IsUserDataLoaded() { return s_userDataLoaded; }
     // The record's JSON text for the current fields.
     static std::string UserDataJson();
 

@@ -50,7 +50,17 @@ void ScriptPlayer::Poll() {
         }
     }
     while (m_next < m_commands.size() && m_commands[m_next].time <= now + 1e-9) {
-        Run(m_commands[m_next], now);
+        const ScriptCommand& c = m_commands[m_next];
+        // Saving progress before the game has read the stored record would write the initial
+        // values over it: "progress" (and what follows it) waits for the read, for a while.
+        if (c.kind == ScriptCommand::Kind::Progress && !Static::IsUserDataLoaded()) {
+            if (now < c.time + kProgressWaitSeconds) break;
+            engine::Log::Error("script line " + std::to_string(c.line) +
+                               ": 'progress' before the game has read the stored progress; skipped");
+            ++m_next;
+            continue;
+        }
+        Run(c, now);
         ++m_next;
     }
 }
@@ -109,7 +119,10 @@ void ScriptPlayer::SetProgress(const ScriptCommand& c) {
         case GameMode::Time: Static::s_mode3LastLevel[chapter] = last; break;
         case GameMode::Christmas: Static::s_mode4LastLevel = last; break;
     }
-    Static::SaveUserData();
+    // A clear is acknowledged only once it is on disk.
+    const std::string where = "script line " + std::to_string(c.line) + ": progress ";
+    if (Static::SaveUserData()) engine::Log::Info(where + "saved");
+    else engine::Log::Error(where + "not on disk yet; it goes with the next save");
 }
 
 namespace {

@@ -10,6 +10,9 @@
 
 class ScriptPlayer {
 public:
+    // How long "progress" waits for the game to read the stored progress before it gives up.
+    static constexpr double kProgressWaitSeconds = 10;
+
     explicit ScriptPlayer(std::vector<ScriptCommand> commands) : m_commands(std::move(commands)) {}
 
     bool finished() const { return m_next >= m_commands.size() && m_pending.empty(); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -64,6 +65,10 @@ bool ParseScript(std::istream& in, const std::string& path, std::vector<ScriptCo
             ++i;
             return true;
         };
+        const auto pastTheEnd = [] {
+            return "the time lies past the longest run (" + std::to_string(kMaxScriptFrames) + " frames, " +
+                   std::to_string(static_cast<int64_t>(kMaxScriptSeconds)) + " s)";
+        };
         auto fail = [&](const std::string& why) {
             engine::Log::Error(path + ":" + std::to_string(lineNo) + ": " + why);
             return false;
@@ -75,6 +80,7 @@ bool ParseScript(std::istream& in, const std::string& path, std::vector<ScriptCo
             double t = 0;
             if (!number(t) || t < 0) return fail("'at' needs a time in seconds");
             cursor = std::max(cursor, t);
+            if (cursor > kMaxScriptSeconds) return fail(pastTheEnd());
             if (i >= w.size()) continue;
         }
         c.time = cursor;
@@ -84,6 +90,7 @@ bool ParseScript(std::istream& in, const std::string& path, std::vector<ScriptCo
             double s = 0;
             if (!number(s) || s < 0) return fail("'wait' needs seconds");
             cursor += s;
+            if (cursor > kMaxScriptSeconds) return fail(pastTheEnd());
             continue;
         } else if (verb == "tap") {
             if (!number(x) || !number(y)) return fail("'tap' needs x y");
@@ -111,6 +118,7 @@ bool ParseScript(std::istream& in, const std::string& path, std::vector<ScriptCo
             c.a = {static_cast<float>(x), static_cast<float>(y)};
             c.b = {static_cast<float>(x2), static_cast<float>(y2)};
             c.duration = s;
+            if (cursor + s > kMaxScriptSeconds) return fail(pastTheEnd());
         } else if (verb == "key") {
             if (i >= w.size()) return fail("'key' needs a key name");
             auto key = KeyByName(w[i++]);
