@@ -91,9 +91,9 @@ void BuildStipulationEU(GameObject& root) {
           "We and our partners use device identifiers to show ads and to learn how the game is played. You can "
           "withdraw your consent at any time in the settings.",
           {540, 200}, {0, 40}, 28, kBrown, false);
-    Button* link = MakeButton("BtnPrivacy", p, "", {360, 60}, {0, -90});
+    Button* link = MakeButton("BtnPrivacy", p, "", {480, 60}, {0, -90});
     link->GetComponent<Image>()->color = Color(1, 1, 1, 0);
-    Label("Caption", link->transform(), "Read the Privacy Policy", {360, 60}, {0, 0}, 30, kBlue);
+    Label("Caption", link->transform(), "Read the Privacy Policy", {480, 60}, {0, 0}, 30, kBlue);
     Bind(link, popup, &StipulationPopupEU::OnOpenUrl);
 
     // The accept toggle: the indicator and its label.
