@@ -1,9 +1,10 @@
-// Art rasterised through SDL2_image, cached for the run.
+// Art rasterised through SDL2_image when first drawn, cached for the run.
 #include "engine/render/Sprites.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -113,14 +114,68 @@ bool SurfaceToPixels(SDL_Surface* src, int& w, int& h, std::vector<uint32_t>& ou
     return true;
 }
 
-bool RasteriseSvg(const ArtEntry& e, float scale, int& w, int& h, std::vector<uint32_t>& px) {
-    int tw = std::max(1, static_cast<int>(std::lround(e.svgWidth * scale)));
-    int th = std::max(1, static_cast<int>(std::lround(e.svgHeight * scale)));
-    SDL_RWops* rw = SDL_RWFromFile(e.path.string().c_str(), "rb");
-    if (!rw) return false;
-    SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, tw, th);
-    SDL_RWclose(rw);
-    return SurfaceToPixels(surf, w, h, px);
+// The pixel size of SVG art at a raster scale.
+void SvgPixels(const ArtEntry& e, float scale, int& w, int& h) {
+    w = std::max(1, static_cast<int>(std::lround(e.svgWidth * scale)));
+    h = std::max(1, static_cast<int>(std::lround(e.svgHeight * scale)));
+}
+
+// Copies a decoded image into exactly w x h pixels (clipped or padded clear), as the sprite that
+// was cut before the art was decoded expects.
+bool Fit(SDL_Surface* surface, int w, int h, std::vector<uint32_t>& out) {
+    int sw = 0, sh = 0;
+    std::vector<uint32_t> px;
+    if (!SurfaceToPixels(surface, sw, sh, px)) return false;
+    if (sw == w && sh == h) {
+        out = std::move(px);
+        return true;
+    }
+    out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < std::min(h, sh); ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * w, px.data() + static_cast<size_t>(y) * sw,
+                    static_cast<size_t>(std::min(w, sw)) * 4);
+    return true;
+}
+
+// The texture's source for SVG art at `scale`: rasterised on demand, each time the pixels are
+// needed again after a back end let them go.
+Texture::Source SvgSource(const ArtEntry& e, float scale) {
+    int w = 0, h = 0;
+    SvgPixels(e, scale, w, h);
+    return [path = e.path, w, h](std::vector<uint32_t>& out) {
+        SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+        if (!rw) return false;
+        SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        if (Fit(surface, w, h, out)) return true;
+        Log::Warning("art could not be rasterised: " + path.string() + ": " + IMG_GetError());
+        return false;
+    };
+}
+
+Texture::Source PngSource(const fs::path& path, int w, int h) {
+    return [path, w, h](std::vector<uint32_t>& out) {
+        if (Fit(IMG_Load(path.string().c_str()), w, h, out)) return true;
+        Log::Warning("art could not be read: " + path.string() + ": " + IMG_GetError());
+        return false;
+    };
+}
+
+// Width and height from a PNG's header, without decoding it.
+bool PngSize(const fs::path& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be = [&](int at) {
+        return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) | head[at + 3];
+    };
+    const uint32_t pw = be(16), ph = be(20);
+    if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
 }
 
 void LoadSlices() {
@@ -175,10 +230,11 @@ Sprite* Sprites::Load(const std::string& name) {
     EnsureImg();
     fs::path folder = fs::path(Application::dataPath()) / "art";
     ArtEntry e;
-    std::vector<uint32_t> px;
     int w = 0, h = 0;
     Rect border;
     float ppu = 100;
+    Texture::Source source;
+    // The sprite is cut from the art's size now; its pixels wait until it is first drawn.
     if (fs::path p = folder / (name + ".svg"); fs::is_regular_file(p)) {
         std::ifstream in(p, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -189,24 +245,24 @@ Sprite* Sprites::Load(const std::string& name) {
             return nullptr;
         }
         e.scale = rasterScale();
-        if (!RasteriseSvg(e, e.scale, w, h, px)) {
-            Log::Warning(std::string("art could not be rasterised: ") + p.string() + ": " + IMG_GetError());
-            return nullptr;
-        }
+        SvgPixels(e, e.scale, w, h);
+        source = SvgSource(e, e.scale);
         ppu = 100 * e.scale;
         border = Scaled(SliceInsets(name), e.scale);
     } else if (fs::path p2 = folder / (name + ".png"); fs::is_regular_file(p2)) {
         e.path = p2;
-        if (!SurfaceToPixels(IMG_Load(p2.string().c_str()), w, h, px)) {
-            Log::Warning(std::string("art could not be read: ") + p2.string() + ": " + IMG_GetError());
+        if (!PngSize(p2, w, h)) {
+            Log::Warning("art could not be read: " + p2.string());
             return nullptr;
         }
+        source = PngSource(p2, w, h);
         border = SliceInsets(name);
     } else {
         Log::Warning("art not found: " + name);
         return nullptr;
     }
-    auto tex = std::make_unique<Texture>(name, w, h, std::move(px));
+    auto tex = std::make_unique<Texture>(name, 0, 0, std::vector<uint32_t>{});
+    tex->SetSource(w, h, std::move(source));
     Texture* t = static_cast<Texture*>(Resources::Register("art/" + name + "#texture", std::move(tex)));
     auto spr = std::make_unique<Sprite>(name, Ref<Texture>(t), Rect{0, 0, float(w), float(h)}, e.pivot, ppu, border);
     Sprite* s = static_cast<Sprite*>(Resources::Register("art/" + name, std::move(spr)));
@@ -217,15 +273,15 @@ Sprite* Sprites::Load(const std::string& name) {
 }
 
 void Sprites::RefreshForScreen() {
+    // Only the sizes change now; each art is rasterised at the new scale when next drawn.
     float scale = rasterScale();
     for (auto& [name, e] : S().art) {
         Sprite* s = e.sprite.get();
         Texture* t = e.texture.get();
         if (!e.svg || !s || !t || std::fabs(e.scale - scale) < 0.01f * e.scale) continue;
         int w = 0, h = 0;
-        std::vector<uint32_t> px;
-        if (!RasteriseSvg(e, scale, w, h, px)) continue;
-        t->Reset(w, h, std::move(px));
+        SvgPixels(e, scale, w, h);
+        t->SetSource(w, h, SvgSource(e, scale));
         s->SetGeometry({0, 0, float(w), float(h)}, 100 * scale, Scaled(SliceInsets(name), scale));
         e.scale = scale;
     }

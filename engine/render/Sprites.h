@@ -1,5 +1,5 @@
-// Art loading: SVG (or PNG) files from assets/art rasterised at the window's scale, cached; and
-// textures made from pixels.
+// Art loading: SVG (or PNG) files from assets/art rasterised at the window's scale when first
+// drawn, cached; and textures made from pixels.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,14 @@ public:
     // that of the SVG; nine-slice insets come from assets/art/slices.json. The pivot is the SVG's
     // origin when its viewBox starts elsewhere than (0, 0) (art drawn around its foot point), else
     // the centre. The sprite and its texture belong to Resources ("art/<name>", "art/<name>#texture").
-    // None for a missing file, bad art or a name that leaves the art folder.
+    // The texture's pixels are made when a back end first needs them (art that is never drawn
+    // costs no pixels), and again after it let them go. None for a missing file, art without a
+    // size or a name that leaves the art folder; art that fails to rasterise draws clear.
     static Sprite* Load(const std::string& name);
     // Pixels per SVG unit for the current screen: the larger of its ratios to 750 x 1334.
     static float rasterScale();
-    // Rasterises loaded SVG art again when the screen scale has changed; sprites keep their identity.
+    // Resizes loaded SVG art for a changed screen scale (rasterised again when next drawn);
+    // sprites keep their identity.
     static void RefreshForScreen();
     // Nine-slice insets of an art file in SVG units (x left, y bottom, width right, height top).
     static Rect SliceInsets(const std::string& name);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,14 +22,31 @@ public:
     const std::string& name() const { return m_name; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    const std::vector<uint32_t>& pixels() const { return m_pixels; }
-    std::vector<uint32_t>& mutablePixels() { ++m_version; return m_pixels; }
-    // Bumped whenever the pixels change, so a back end knows to upload them again.
+    // The pixels; a texture with a source makes them now if it has none.
+    const std::vector<uint32_t>& pixels() const;
+    // Pixels to edit: the texture keeps them from now on (its source is dropped).
+    std::vector<uint32_t>& mutablePixels();
+    // Bumped whenever the pixels change, so a back end knows to upload them again (not when a
+    // source makes the same pixels again).
     uint64_t version() const { return m_version; }
     // How the texture repeats along a line renderer.
     bool repeat = false;
     // Replaces the size and pixels (art rasterised again for a new window size); bumps the version.
     void Reset(int width, int height, std::vector<uint32_t> rgba);
+
+    // Pixels made on demand: art is rasterised when a back end first needs it, not when it is
+    // loaded. The source fills `rgba` with width() x height() pixels; false leaves them clear.
+    using Source = std::function<bool(std::vector<uint32_t>& rgba)>;
+    // Gives the texture a source for pixels of this size (dropping those it holds; bumps the version).
+    void SetSource(int width, int height, Source source);
+    bool hasSource() const { return static_cast<bool>(m_source); }
+    // Whether the pixels are in memory now.
+    bool pixelsMade() const { return !m_pixels.empty() || m_width == 0 || m_height == 0; }
+    // Frees the pixels of a texture with a source (a back end has its own copy); they are made
+    // again when next asked for. No effect on a texture without one.
+    void ReleasePixels();
+    // How many times a source has made pixels, over the run (for the memory benchmarks).
+    static uint64_t sourcedMakes();
 
     // Back-end data (one uploaded copy per renderer), owned by the back end.
     struct BackendData {
@@ -39,8 +57,10 @@ public:
 private:
     std::string m_name;
     int m_width, m_height;
-    std::vector<uint32_t> m_pixels;
+    mutable std::vector<uint32_t> m_pixels;
     uint64_t m_version = 1;
+    Source m_source;
+    void Make() const;
 };
 
 // A rectangle of a texture with a pivot and nine-slice borders.

@@ -64,6 +64,7 @@ SDL_Texture* Upload(SDL_Renderer* r, Texture& t, bool linear) {
     if (d.version != t.version()) {
         SDL_UpdateTexture(d.tex, nullptr, t.pixels().data(), t.width() * 4);
         d.version = t.version();
+        t.ReleasePixels();  // art keeps no second copy: it is rasterised again if ever needed
     }
     return d.tex;
 }
@@ -74,6 +75,7 @@ soft::Mips* MipsFor(Texture& t) {
     if (d.mipsVersion != t.version()) {
         d.mips.Build(t.pixels().data(), t.width(), t.height());
         d.mipsVersion = t.version();
+        t.ReleasePixels();
     }
     return &d.mips;
 }
