@@ -316,6 +316,8 @@ SystemLanguage Application::LanguageFromLocale(std::string_view locale) {
     if (l == "it") return SystemLanguage::Italian;
     if (l == "pt") return SystemLanguage::Portuguese;
     if (l == "ru") return SystemLanguage::Russian;
+    if (l == "id" || l == "in") return SystemLanguage::Indonesian;  // "in" is the old code
+    if (l == "th") return SystemLanguage::Thai;
     return SystemLanguage::Unknown;
 }
 
@@ -375,7 +377,14 @@ void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 int Application::sleepTimeout() { return S().sleepTimeout; }
 void Application::SetSleepTimeout(int timeout) { S().sleepTimeout = timeout; }
 
+namespace {
+std::atomic<int> g_memoryOverrideMB{-1};
+}  // namespace
+
+void Application::SetSystemMemorySizeMB(int megabytes) { g_memoryOverrideMB.store(megabytes); }
+
 int Application::systemMemorySizeMB() {
+    if (const int forced = g_memoryOverrideMB.load(); forced >= 0) return forced;
     std::ifstream in("/proc/meminfo");
     std::string line;
     while (std::getline(in, line)) {

@@ -14,7 +14,7 @@ namespace engine {
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
 enum class SystemLanguage {
     English, Korean, Japanese, ChineseSimplified, ChineseTraditional, French,
-    German, Spanish, Italian, Portuguese, Russian, Unknown
+    German, Spanish, Italian, Portuguese, Russian, Indonesian, Thai, Unknown
 };
 
 // Everything here is main-thread state, except the quit flag, which any thread may read.
@@ -94,6 +94,8 @@ public:
     static void SetSleepTimeout(int timeout);
 
     static int systemMemorySizeMB();  // 0 when unknown
+    // Replaces the device's figure (tests); a negative value restores it.
+    static void SetSystemMemorySizeMB(int megabytes);
     static bool internetReachable();
     static void SetInternetReachable(bool reachable);
 };

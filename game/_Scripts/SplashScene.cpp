@@ -41,6 +41,8 @@ std::string LanguageName(SystemLanguage language) {
         case SystemLanguage::Italian: return "Italian";
         case SystemLanguage::Portuguese: return "Portuguese";
         case SystemLanguage::Russian: return "Russian";
+        case SystemLanguage::Indonesian: return "Indonesian";
+        case SystemLanguage::Thai: return "Thai";
         case SystemLanguage::Unknown: break;
     }
     return "English";

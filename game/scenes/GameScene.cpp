@@ -52,6 +52,7 @@
 #include "scenes/BoardScene.h"
 #include "scenes/PopupScene.h"
 #include "scenes/SettingPopupScene.h"
+#include "scenes/SupporterPanelTemplate.h"
 
 using namespace engine;
 
@@ -1103,6 +1104,7 @@ GameSceneObjects GameScene::Build() {
     // The popups, the sound and the back key, over the screens.
     Canvas* popupCanvas = ScreenCanvas("Canvas Popup", screens, kPopupOrder);
     PopupSceneObjects popups = BuildPopups(popupCanvas->transform());
+    SupporterPanelTemplate::AddHolder(popupCanvas->transform(), popups.backKey.get());
     b.out.popups = popups.popups;
     b.out.sound = popups.sound;
     if (BackKeyController* back = popups.backKey.get()) {
