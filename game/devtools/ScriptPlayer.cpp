@@ -15,6 +15,7 @@
 #include "_Scripts/Static.h"
 #include "_Scripts/TileManager.h"
 #include "_Scripts/_Utils/Switch.h"
+#include "_Scripts/_Global/GameCenterManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -25,6 +26,7 @@
 #include "engine/text/Format.h"
 #include "engine/ui/Text.h"
 #include "scenes/GameScene.h"
+#include "scenes/SupporterPanelTemplate.h"
 
 namespace {
 
@@ -107,6 +109,11 @@ void ScriptPlayer::Run(const ScriptCommand& c, double now) {
         case ScriptCommand::Kind::Quit: m_quit = true; break;
         case ScriptCommand::Kind::Progress: SetProgress(c); break;
         case ScriptCommand::Kind::Open: Open(c); break;
+        case ScriptCommand::Kind::Supporters:
+            if (!SupporterPanelTemplate::Open())
+                engine::Log::Error("script line " + std::to_string(c.line) + ": no supporters panel");
+            break;
+        case ScriptCommand::Kind::Leaderboard: GameCenterManager::Instance()->ShowLeaderBoard(); break;
     }
 }
 

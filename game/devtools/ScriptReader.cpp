@@ -138,6 +138,10 @@ bool ParseScript(std::istream& in, const std::string& path, std::vector<ScriptCo
             c.kind = ScriptCommand::Kind::Screenshot;
             c.name = w[i++];
             if (c.name.size() < 4 || Lower(c.name.substr(c.name.size() - 4)) != ".png") c.name += ".png";
+        } else if (verb == "supporters") {
+            c.kind = ScriptCommand::Kind::Supporters;  // the publisher's panel, which no button opens
+        } else if (verb == "leaderboard") {
+            c.kind = ScriptCommand::Kind::Leaderboard;  // the game-services leaderboard screen
         } else if (verb == "quit" || verb == "end") {
             c.kind = ScriptCommand::Kind::Quit;
         } else if (verb == "progress" || verb == "open") {

@@ -11,7 +11,7 @@
 
 // One line of a script, due at `time` seconds of the game clock.
 struct ScriptCommand {
-    enum class Kind { Tap, Swipe, Drag, Key, Back, FocusLost, FocusGained, Screenshot, Quit, Progress, Open };
+    enum class Kind { Tap, Swipe, Drag, Key, Back, FocusLost, FocusGained, Screenshot, Quit, Progress, Open, Supporters, Leaderboard };
     Kind kind = Kind::Tap;
     double time = 0;
     engine::Vec2 a, b;       // canvas points (x from the left, y from the top) for taps and drags
