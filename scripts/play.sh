@@ -3,5 +3,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" "$root/build" -DQP_BUILD_BENCH=OFF
+# Only the game and what it plays with (its sounds); the tests and benchmarks wait for test.sh.
+bash "$root/scripts/build.sh" "$root/build" --target quorrel-pipkin
 exec "$root/build/quorrel-pipkin" "$@"

@@ -1,6 +1,8 @@
 // The form POST over libcurl, one worker thread and one curl handle per request.
 #include "Quillvane/QVWWW.h"
 
+#include <nlohmann/json.hpp>
+
 #include <curl/curl.h>
 
 #include <algorithm>

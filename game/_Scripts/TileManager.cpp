@@ -1,6 +1,8 @@
 // The maze board.
 #include "_Scripts/TileManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>

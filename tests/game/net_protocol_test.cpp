@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "Quillvane/QVMisc.h"
 #include "_Scripts/_ForEditor/MapServerProtocol.h"
 #include "_Scripts/_Utils/Zipper.h"

@@ -1,6 +1,8 @@
 // The map editor's screen.
 #include "_Scripts/_ForEditor/CanvasMain.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>

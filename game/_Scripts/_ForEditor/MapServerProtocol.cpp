@@ -1,6 +1,8 @@
 // The map-server requests, built as exact compact texts, and the reply check.
 #include "_Scripts/_ForEditor/MapServerProtocol.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 
 #include "Quillvane/QVMisc.h"

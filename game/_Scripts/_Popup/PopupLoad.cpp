@@ -1,6 +1,8 @@
 // The editor's map browser.
 #include "_Scripts/_Popup/PopupLoad.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <vector>
 
