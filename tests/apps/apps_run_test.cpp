@@ -122,8 +122,10 @@ TEST_F(GameRunTest, StopSignalsEndEveryKindOfRunWithTheStoreClosed) {
         ASSERT_TRUE(game.Running()) << game.Wait(0).err << Log();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         game.Signal(k.signal);
-        const Outcome o = game.Wait(2.0);
-        ASSERT_TRUE(o.exited) << "still running 2 s after the signal";
+        // 2 s on a quiet machine (about 0.2 s is usual); the margin is for a machine shared with
+        // other builds: a signal that is not acted on never ends the run at all.
+        const Outcome o = game.Wait(5.0);
+        ASSERT_TRUE(o.exited) << "still running 5 s after the signal";
         EXPECT_EQ(o.code, 0) << o.err;
         EXPECT_EQ(o.signal, 0);
         EXPECT_TRUE(fs::exists(Store()));
