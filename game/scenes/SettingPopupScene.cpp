@@ -96,6 +96,14 @@ void BuildSettingVariant(GameObject& root, bool pause) {
     popup->m_toggleFootPrint = ChoiceTile("ToggleFootPrint", trail->transform(), "button_round_footprint", -70, 0, group);
     popup->m_toggleLine = ChoiceTile("ToggleLine", trail->transform(), "button_round_line", 70, 0, group);
 
+    // Every switch clicks (heard only while the effects are on).
+    Ref<PopupClose> ref(popup);
+    for (Toggle* t : {popup->m_toggleSound.get(), popup->m_toggleFx.get(), popup->m_toggleJoyPad.get(),
+                      popup->m_toggleFootPrint.get(), popup->m_toggleLine.get()})
+        t->onValueChanged.AddPersistentListener([ref](bool) {
+            if (PopupClose* p = ref.get()) p->OnPlaySound("Button");
+        });
+
     Button* privacy = WideButton("BtnPrivacy", p, "button_blue", {440, 100}, {0, -110}, "Privacy Policy", kBlueRim);
     Bind(privacy, popup, &PopupSetting::OnOpenUrl);
     Button* withdraw = WideButton("BtnWithdraw", p, "button_orange", {440, 100}, {0, -220}, "Withdraw Consent", kOrangeRim);

@@ -14,37 +14,15 @@
 #include "_Scripts/_Popup/PopupController.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Toggle.h"
-#include "screens_fixture.h"
+#include "popup_menu_fixture.h"
 
 namespace {
 
-using screens_test::GameWorld;
+using menu_test::MenuWorld;
+using menu_test::Named;
 
-engine::GameObject* Named(engine::GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (size_t i = 0; i < root->childCount(); ++i)
-        if (engine::GameObject* found = Named(root->child(i), name)) return found;
-    return nullptr;
-}
-
-class Consent : public GameWorld {
+class Consent : public MenuWorld {
 protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        Returning();
-    }
-    PopupController* popups() const { return PopupController::Instance(); }
-    static bool Open(const engine::Ref<QVAutoLoader>& holder) { return holder && holder->gameObject()->activeSelf(); }
-    template <class T>
-    static T* PopupOf(const engine::Ref<QVAutoLoader>& holder) {
-        return Open(holder) && holder->child ? holder->child->GetComponent<T>() : nullptr;
-    }
-    void TapIn(const engine::Ref<QVAutoLoader>& holder, const std::string& name) {
-        engine::GameObject* go = Named(Open(holder) ? holder->child.get() : nullptr, name);
-        ASSERT_NE(go, nullptr) << name;
-        TapObject(go);
-    }
     static int KoreanStored() { return engine::PlayerPrefs::GetInt(GameData::PrefKey::StipulationAllowed, 0); }
     static int EUStored() { return engine::PlayerPrefs::GetInt(GameData::PrefKey::StipulationAllowedEU, 0); }
     void StartIn(engine::SystemLanguage language, const std::string& country) {

@@ -15,37 +15,15 @@
 #include "engine/render/Sprites.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Toggle.h"
-#include "screens_fixture.h"
+#include "popup_menu_fixture.h"
 
 namespace {
 
-using screens_test::GameWorld;
+using menu_test::MenuWorld;
+using menu_test::Named;
 
-engine::GameObject* Named(engine::GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (size_t i = 0; i < root->childCount(); ++i)
-        if (engine::GameObject* found = Named(root->child(i), name)) return found;
-    return nullptr;
-}
-
-class Settings : public GameWorld {
+class Settings : public MenuWorld {
 protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        Returning();
-    }
-    PopupController* popups() const { return PopupController::Instance(); }
-    static bool Open(const engine::Ref<QVAutoLoader>& holder) { return holder && holder->gameObject()->activeSelf(); }
-    static engine::GameObject* Popup(const engine::Ref<QVAutoLoader>& holder) {
-        return Open(holder) ? holder->child.get() : nullptr;
-    }
-    // Taps the named object of an open popup, once its opening pop has settled.
-    void TapIn(const engine::Ref<QVAutoLoader>& holder, const std::string& name) {
-        engine::GameObject* go = Named(Popup(holder), name);
-        ASSERT_NE(go, nullptr) << name;
-        TapObject(go);
-    }
     engine::Toggle* ToggleIn(const engine::Ref<QVAutoLoader>& holder, const std::string& name) {
         engine::GameObject* go = Named(Popup(holder), name);
         return go ? go->GetComponent<engine::Toggle>() : nullptr;
