@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/text/NumberRead.h"
 
 namespace engine {
 namespace {
@@ -191,7 +192,7 @@ void LoadSlices() {
     for (const auto& item : j.items()) {
         const nlohmann::json& v = item.value();
         if (!v.is_object()) continue;
-        auto num = [&v](const char* k) { return v.contains(k) && v[k].is_number() ? v[k].get<float>() : 0.0f; };
+        auto num = [&v](const char* k) { return v.contains(k) ? JsonFloat(v[k]).value_or(0.0f) : 0.0f; };
         S().slices[item.key()] = {num("left"), num("bottom"), num("right"), num("top")};
     }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/text/NumberRead.h"
 #include "engine/loop/MainThread.h"
 #include "engine/loop/Player.h"
 #include "engine/storage/Files.h"
@@ -65,15 +66,18 @@ FetchFailureReason ReasonFrom(const std::string& s) {
     return FetchFailureReason::Invalid;
 }
 
-template <class T>
-T Field(const json& j, const char* key, T fallback) {
+std::string Field(const json& j, const char* key, std::string fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+// A time in milliseconds; a value that is not a 64-bit number (an edited file) reads as the fallback.
+int64_t Field(const json& j, const char* key, int64_t fallback) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    try {
-        return it->get<T>();
-    } catch (const json::exception&) {
-        return fallback;
-    }
+    const std::optional<int64_t> n = JsonInt64(*it);
+    if (!n) Log::Warning(std::string("RemoteConfig: the kept state's \"") + key + "\" is not a 64-bit number");
+    return n.value_or(fallback);
 }
 
 void LoadState(RemoteConfig::State& s) {
@@ -89,11 +93,11 @@ void LoadState(RemoteConfig::State& s) {
         s.hasFetched = true;
     }
     if (auto it = j.find("activated"); it != j.end() && it->is_object()) s.activated = *it;
-    s.activatedFetchTimeMs = Field<int64_t>(j, "activatedFetchTimeMs", -1);
-    s.info.fetchTimeMs = Field<int64_t>(j, "fetchTimeMs", 0);
-    s.info.lastFetchStatus = StatusFrom(Field<std::string>(j, "lastFetchStatus", "pending"));
-    s.info.lastFetchFailureReason = ReasonFrom(Field<std::string>(j, "lastFetchFailureReason", "invalid"));
-    s.info.throttledEndTimeMs = Field<int64_t>(j, "throttledEndTimeMs", 0);
+    s.activatedFetchTimeMs = Field(j, "activatedFetchTimeMs", -1);
+    s.info.fetchTimeMs = Field(j, "fetchTimeMs", 0);
+    s.info.lastFetchStatus = StatusFrom(Field(j, "lastFetchStatus", "pending"));
+    s.info.lastFetchFailureReason = ReasonFrom(Field(j, "lastFetchFailureReason", "invalid"));
+    s.info.throttledEndTimeMs = Field(j, "throttledEndTimeMs", 0);
 }
 
 void SaveState(const RemoteConfig::State& s) {
@@ -121,11 +125,8 @@ std::string_view Trim(std::string_view s) {
 
 int64_t ClampToInt64(double d) {
     if (std::isnan(d)) return 0;
-    d = std::trunc(d);
-    // 2^63 is exactly representable; anything at or past it would not convert.
-    if (d >= 9223372036854775808.0) return INT64_MAX;
-    if (d < -9223372036854775808.0) return INT64_MIN;
-    return static_cast<int64_t>(d);
+    if (const std::optional<int64_t> n = DoubleToInt64(d)) return *n;
+    return d > 0 ? INT64_MAX : INT64_MIN;
 }
 
 }  // namespace

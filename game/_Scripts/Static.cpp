@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "engine/text/Base64.h"
+#include "engine/text/NumberRead.h"
 #include "engine/text/Utf.h"
 
 namespace {
@@ -27,25 +28,7 @@ std::function<std::chrono::system_clock::time_point()>& UtcClock() {
 void Damaged(const std::string& what) { engine::Log::Error("UserData: " + what + "; keeping the current value"); }
 
 // A JSON number as a 32-bit int, truncated toward zero; none for any other value.
-std::optional<int32_t> ReadInt(const ordered_json& v) {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<uint64_t>();
-            if (u > static_cast<uint64_t>(INT32_MAX)) return std::nullopt;
-            return static_cast<int32_t>(u);
-        }
-        const auto i = v.get<int64_t>();
-        if (i < INT32_MIN || i > INT32_MAX) return std::nullopt;
-        return static_cast<int32_t>(i);
-    }
-    if (v.is_number_float()) {
-        const double d = std::trunc(v.get<double>());
-        // Checked before converting: a value outside the range may not be cast at all.
-        if (!std::isfinite(d) || d < INT32_MIN || d > INT32_MAX) return std::nullopt;
-        return static_cast<int32_t>(d);
-    }
-    return std::nullopt;
-}
+std::optional<int32_t> ReadInt(const ordered_json& v) { return engine::JsonInt32(v); }
 
 // Present and not null: a missing or null key leaves its field alone without complaint.
 const ordered_json* Member(const ordered_json& record, const char* key) {

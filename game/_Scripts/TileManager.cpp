@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Physics2D.h"
 #include "engine/services/Analytics.h"
+#include "engine/text/NumberRead.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -49,7 +50,7 @@ int32_t ReadNumber(const Json& v) {
         return *i > -kExactInFloat && *i < kExactInFloat ? static_cast<int32_t>(*i)
                                                           : SaturatingTruncate(static_cast<float>(*i));
     if (const auto* d = v.template get_ptr<const typename Json::number_float_t*>())
-        return SaturatingTruncate(static_cast<float>(*d));
+        return SaturatingTruncate(DoubleToFloat(*d).value_or(*d > 0 ? HUGE_VALF : -HUGE_VALF));
     return 0;
 }
 

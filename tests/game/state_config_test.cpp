@@ -159,3 +159,32 @@ TEST_F(ConfigTest, AnalyticsEventsAreJsonLinesWhileCollectionIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Times in the kept state that are no 64-bit number (an edited file) read as none, never
+// through an out-of-range conversion.
+TEST_F(ConfigTest, KeptStateTimesOutside64BitsReadAsNone) {
+    struct Case {
+        const char* text;
+        int64_t fetchTime;
+    };
+    const Case cases[] = {
+        {"1e30", 0}, {"-1e300", 0}, {"9223372036854775808", 0}, {"18446744073709551615", 0},
+        {"9.3e18", 0}, {"\"12\"", 0}, {"1500.9", 1500}, {"-9223372036854775808", INT64_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(RemoteConfig::StateFilePath())
+            << R"({"fetchTimeMs":)" << c.text << R"(,"throttledEndTimeMs":)" << c.text
+            << R"(,"lastFetchStatus":"success"})";
+        RemoteConfig::ResetDefaultInstance();
+        const std::optional<engine::ConfigInfo> info = RemoteConfig::DefaultInstance().Info();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->fetchTimeMs, c.fetchTime);
+        EXPECT_EQ(info->throttledEndTimeMs, c.fetchTime);
+        EXPECT_EQ(info->lastFetchStatus, engine::LastFetchStatus::Success);
+    }
+}
+
+}  // namespace
