@@ -1,11 +1,19 @@
 // The map server: cpp-httplib in front, one SQLite connection behind a lock.
 #include "_Scripts/_ForEditor/MapServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -285,11 +293,143 @@ std::vector<int64_t> ParseIds(const std::string& text) {
     return ids;
 }
 
+// A connection as httplib reads and writes it, with one deadline over the whole exchange: a
+// client that sends its request (or takes its reply) slowly loses the connection at the
+// deadline instead of holding a worker for as long as it likes.
+class DeadlineStream : public httplib::Stream {
+public:
+    DeadlineStream(int fd, std::chrono::steady_clock::time_point deadline) : m_fd(fd), m_deadline(deadline) {}
+
+    bool is_readable() const override { return Wait(POLLIN); }
+    bool is_writable() const override { return Wait(POLLOUT); }
+    ssize_t read(char* ptr, size_t size) override {
+        if (!Wait(POLLIN)) return -1;
+        ssize_t n;
+        while ((n = ::recv(m_fd, ptr, size, 0)) < 0 && errno == EINTR) {
+        }
+        return n;
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!Wait(POLLOUT)) return -1;
+        ssize_t n;
+        while ((n = ::send(m_fd, ptr, size, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+        }
+        return n;
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(::getsockname, ip, port); }
+    socket_t socket() const override { return m_fd; }
+
+private:
+    bool Wait(short events) const {
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{m_fd, events, 0};
+            const int rc = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 60'000)));
+            if (rc > 0) return true;
+            if (rc < 0 && errno != EINTR) return false;
+        }
+    }
+    template <class Get>
+    void Address(Get get, std::string& ip, int& port) const {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        ip.clear();
+        port = 0;
+        if (get(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (addr.ss_family == AF_INET) {
+            const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
+            ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
+            port = ntohs(a->sin_port);
+        } else if (addr.ss_family == AF_INET6) {
+            const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
+            ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
+            port = ntohs(a->sin6_port);
+        }
+        ip = text;
+    }
+
+    int m_fd;
+    std::chrono::steady_clock::time_point m_deadline;
+};
+
+// httplib's server with the limits: a fixed pool of workers, a bound on each client's
+// connections, one request per connection under a deadline, and a deeper listen queue.
+class GuardedServer : public httplib::Server {
+public:
+    explicit GuardedServer(const MapServer::Limits& limits) : m_limits(limits) {
+        const size_t workers = static_cast<size_t>(std::max(1, limits.workers));
+        new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+        set_socket_options([this](socket_t fd) {
+            httplib::default_socket_options(fd);
+            m_listenFd = fd;
+        });
+    }
+    // httplib listens with a short queue; listening again only changes its length.
+    void DeepenListenQueue() {
+        if (m_listenFd >= 0) ::listen(m_listenFd, std::max(1, m_limits.listenBacklog));
+    }
+
+private:
+    bool process_and_close_socket(socket_t fd) override {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(static_cast<int64_t>(m_limits.deadlineSeconds * 1000));
+        DeadlineStream stream(fd, deadline);
+        std::string client;
+        int port = 0;
+        stream.get_remote_ip_and_port(client, port);
+        bool served = false;
+        if (Enter(client)) {
+            bool closed = false;
+            served = process_request(stream, true, closed, nullptr);
+            Leave(client);
+        } else {
+            engine::Log::Warning("MapServer: " + client + " holds " + std::to_string(m_limits.perClient) +
+                                 " connections already; one more refused");
+            static const char kBusy[] =
+                "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+            (void)!::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        CloseCleanly(fd);
+        return served;
+    }
+
+    bool Enter(const std::string& client) {
+        std::lock_guard lock(m_mutex);
+        int& n = m_perClient[client];
+        if (n >= m_limits.perClient) return false;
+        ++n;
+        return true;
+    }
+    void Leave(const std::string& client) {
+        std::lock_guard lock(m_mutex);
+        if (--m_perClient[client] <= 0) m_perClient.erase(client);
+    }
+    // The reply is sent; what the client sent that was never read is taken off the socket, so
+    // that closing it ends the connection with a FIN rather than a reset.
+    static void CloseCleanly(int fd) {
+        ::shutdown(fd, SHUT_WR);
+        char sink[4096];
+        for (int i = 0; i < 64 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+        }
+        ::close(fd);
+    }
+
+    MapServer::Limits m_limits;
+    std::atomic<int> m_listenFd{-1};
+    std::mutex m_mutex;
+    std::map<std::string, int> m_perClient;
+};
+
 }  // namespace
 
 struct MapServer::Impl {
     std::unique_ptr<MapStore> store;
-    httplib::Server server;
+    explicit Impl(const Limits& limits) : server(limits) {}
+
+    GuardedServer server;
     std::thread thread;
     std::atomic<int> port{0};
     std::atomic<bool> listenEnded{false};
@@ -335,9 +475,10 @@ MapServer::MapServer() = default;
 
 MapServer::~MapServer() { Stop(); }
 
-int MapServer::Start(int port, const std::filesystem::path& database, int64_t nextId, const std::string& bindAddress) {
+int MapServer::Start(int port, const std::filesystem::path& database, int64_t nextId, const std::string& bindAddress,
+                     const Limits& limits) {
     Stop();
-    auto impl = std::make_unique<Impl>();
+    auto impl = std::make_unique<Impl>(limits);
     impl->store = std::make_unique<MapStore>(database);
     impl->store->RaiseNextId(nextId);
 
@@ -368,6 +509,7 @@ int MapServer::Start(int port, const std::filesystem::path& database, int64_t ne
     if (port == 0) bound = impl->server.bind_to_any_port(bindAddress);
     else if (impl->server.bind_to_port(bindAddress, port)) bound = port;
     if (bound <= 0) throw std::runtime_error("MapServer: cannot listen on " + bindAddress + ":" + std::to_string(port));
+    impl->server.DeepenListenQueue();
     impl->port = bound;
     impl->thread = std::thread([self] {
         self->server.listen_after_bind();
