@@ -99,12 +99,21 @@ void TileManager::FitCamera(int columns, bool withTouchArea) {
     float k = w > 0 ? (static_cast<float>(h) / static_cast<float>(w)) / 1.775f : 1.0f;
     if (!(k >= 1)) k = 1;
     const float n = static_cast<float>(columns);
-    if (Camera* cam = m_camera.get()) cam->orthographicSize = k * ((n - 5) * 1.8f + 10);
+    const float fitted = k * ((n - 5) * 1.8f + 10);
+    // Wide boards are taller than that fit allows for under the top band: the view widens just
+    // enough that the top row stays in sight. The camera stands 0.072 of its size below the board.
+    float size = fitted;
+    if (m_clearTop > 0 && w > 0 && h > 0) {
+        const float free = 1 - 2 * m_clearTop * (static_cast<float>(w) / 750.0f) / static_cast<float>(h);
+        const float top = static_cast<float>(Rows(columns)) + (m_tileParent ? m_tileParent->position().y : 0.0f);
+        if (free - 0.072f > 0.05f) size = std::max(size, top / (free - 0.072f));
+    }
+    if (Camera* cam = m_camera.get()) cam->orthographicSize = size;
     if (!withTouchArea) return;
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (auto* box = gm->gameObject()->GetComponent<BoxCollider2D>()) {
-        const float s = k * ((n - 5) * 1.8f + 11);
+        const float s = k * ((n - 5) * 1.8f + 11) * (size / fitted);
         box->size = {1.5f * s, 2 * s};
     }
 }

@@ -61,6 +61,9 @@ public:
     bool m_touchEnable = false;
     int m_maxLines = 3;
     float m_sizeRate = 1.2f;
+    // Reference-canvas units (750 wide) at the top of the screen that the scene's top band covers;
+    // the camera fit keeps the board's top row below them. 0: nothing covers the board.
+    float m_clearTop = 0;
     std::vector<engine::Ref<engine::GameObject>> m_objectPool;
     std::vector<engine::Ref<engine::DiscreteLines>> m_drawLine;
     engine::Ref<engine::DiscreteLines> m_drawHint;

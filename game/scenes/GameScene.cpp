@@ -776,7 +776,8 @@ void BuildGame(Build& b, Transform* root) {
 
     // The sky bands and the ground, coloured by the theme.
     Image* top = Pic("TopBG", t, "", {0.5f, 1}, {0, 0}, {0, 0});
-    Band(top->gameObject(), 1, -110, 220);
+    constexpr float kTopBand = 220;
+    Band(top->gameObject(), 1, -kTopBand / 2, kTopBand);
     hub->m_topBG = top;
     Transform* bottom = t;
     Image* bottomBg = Pic("BottomBG", bottom, "", {0.5f, 0}, {0, 0}, {0, 0});
@@ -858,6 +859,8 @@ void BuildGame(Build& b, Transform* root) {
     BoardSceneObjects board = BoardScene::Build(t, screenGo->transform());
     fitter->board = board.board;
     fitter->camera = board.camera;
+    // The sky band at the top is drawn over the board: the camera keeps the top row below it.
+    if (TileManager* tm = board.board.get()) tm->m_clearTop = kTopBand;
     b.out.board = board.board;
     b.out.play = board.play;
     hub->m_mainCamera = board.camera;
