@@ -50,11 +50,10 @@ void ButtonChapter::ShowProgress() {
     if (m_gameMode == GameMode::Christmas) return;
     const int n = LastCleared(m_gameMode, m_chapterIndex);
     const float f = static_cast<float>(n) / 100.0f;
-    if (f >= 1) {
+    if (f >= 1)
         if (GameObject* clear = m_imageClear.get()) clear->SetActive(true);
-    } else if (Text* text = m_textComplete.get()) {
-        text->SetText(ProgressText(n));
-    }
+    // A cleared chapter reads 100% next to its badge, not what the text held before.
+    if (Text* text = m_textComplete.get()) text->SetText(ProgressText(std::min(n, 100)));
     if (Image* fill = m_imageComplete.get()) fill->SetFillAmount(f);
 }
 

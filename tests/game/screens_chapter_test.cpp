@@ -49,9 +49,28 @@ TEST_F(Chapters, ProgressShowsTheClearedShareOfEachChapter) {
     EXPECT_FLOAT_EQ(normal[0]->m_imageComplete->fillAmount, 0.37f);
     EXPECT_FALSE(normal[0]->m_imageClear->activeSelf());
     EXPECT_TRUE(normal[1]->m_imageClear->activeSelf());
+    EXPECT_EQ(normal[1]->m_textComplete->text, "100%") << "a cleared chapter, after a restart";
     EXPECT_FLOAT_EQ(normal[1]->m_imageComplete->fillAmount, 1.0f);
     EXPECT_EQ(normal[2]->m_textComplete->text, "0%");
     EXPECT_FLOAT_EQ(normal[2]->m_imageComplete->fillAmount, 0.0f);
+}
+
+// The chapter finished in this run: back on the chapters it reads 100%, not the 99% it showed.
+TEST_F(Chapters, AChapterFinishedInTheRunReadsAHundred) {
+    Static::s_mode1LastLevel = {99, 0, 0, 0, 0};
+    Static::SaveUserData();
+    OpenChapters();
+    ButtonChapter* first = scene.chapterButtons[0][0].get();
+    EXPECT_EQ(first->m_textComplete->text, "99%");
+    TapChapter(GameMode::Normal, 0);
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(Screen(), 2);
+    Static::s_mode1LastLevel[0] = 100;  // as the clear of level 100 records it
+    TapObject(scene.backToChapter->gameObject());
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(Screen(), 1);
+    EXPECT_EQ(first->m_textComplete->text, "100%");
+    EXPECT_TRUE(first->m_imageClear->activeSelf());
 }
 
 TEST_F(Chapters, DragsArrowsAndTabsPageTheModes) {
