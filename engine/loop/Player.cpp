@@ -32,6 +32,7 @@ struct PlayerState {
     double lastNow = 0;
     double accumulator = 0;
     bool inFrame = false;
+    bool suspended = false;
     int maxFixedSteps = 8;
     std::vector<Hook> hooks;
     int nextHook = 1;
@@ -84,7 +85,23 @@ void Player::RemoveHook(int id) {
 }
 
 void Player::InjectFocus(bool f) { P().events.push_back({0, f}); }
-void Player::InjectPause(bool p) { P().events.push_back({1, p}); }
+void Player::InjectPause(bool p) {
+    P().events.push_back({1, p});
+    // A resume wakes the loop at once; the frame that follows delivers it.
+    if (!p) P().suspended = false;
+}
+bool Player::suspended() { return P().suspended; }
+
+bool Player::StepUnlessSuspended() {
+    PlayerState& p = P();
+    if (!p.suspended) {
+        Step();
+        return true;
+    }
+    RunHooks(FramePhase::PlatformEvents);
+    p.lastNow = p.clock->Now();  // the time away counts for nothing
+    return false;
+}
 void Player::SetMaxFixedStepsPerFrame(int steps) { P().maxFixedSteps = std::max(1, steps); }
 
 void Player::Step() {
@@ -116,6 +133,7 @@ void Player::Step() {
     for (auto [kind, value] : events) {
         if (kind == 0) Lifecycle::BroadcastFocus(value);
         else Lifecycle::BroadcastPause(value);
+        if (kind == 1) p.suspended = value;
         // Leaving the game may be the last chance to save: what the handlers saved goes to disk
         // with anything owed, and the log is folded back into the main file.
         if (kind == 0 && !value) PlayerPrefs::Flush();
@@ -177,7 +195,10 @@ void Player::Run() {
             break;
         }
         auto start = clock::now();
-        Step();
+        if (!StepUnlessSuspended()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
         int fps = Application::targetFrameRate();
         if (fps <= 0) fps = 60;
         auto frame = std::chrono::duration<double>(1.0 / fps);
@@ -208,6 +229,7 @@ void Player::Reset() {
     p.accumulator = 0;
     p.clockStarted = false;
     p.inFrame = false;
+    p.suspended = false;
 }
 
 }  // namespace engine

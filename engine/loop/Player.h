@@ -57,6 +57,12 @@ public:
     static void RunFrames(int frames);
     // Runs frames until Application::Quit (or a caught stop signal), pacing to the target frame rate.
     static void Run();
+    // One turn of Run's loop: a frame, or, while suspended, only the platform's events.
+    // Returns whether a frame ran.
+    static bool StepUnlessSuspended();
+    // Hidden (the phone's background): from the frame that delivers the pause until a resume is
+    // injected, no frame runs and the time away is not counted.
+    static bool suspended();
     static bool inFrame();
 
     // Hooks run in their phase, in the order added. The id removes one.

@@ -57,6 +57,7 @@ struct State {
     // almost nothing; any window event forces the next frame out.
     uint64_t shownHash = 0;
     bool windowDirty = true;
+    bool hidden = false;  // minimised or hidden, and its pause sent
 };
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -568,11 +569,16 @@ void Renderer::PumpEvents() {
                         Input::InjectReleaseAll();
                         Player::InjectFocus(false);
                         break;
+                    // Minimised or hidden is the phone's background; shown again, its return.
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        Player::InjectPause(true);
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (!s.hidden) Player::InjectPause(true);
+                        s.hidden = true;
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        Player::InjectPause(false);
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (s.hidden) Player::InjectPause(false);
+                        s.hidden = false;
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         Application::Quit();
