@@ -16,7 +16,6 @@ import json
 import os
 import random
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -58,7 +57,9 @@ def measure_cpu(pid, xserver, seconds, during=None):
 
 def key_presses(env, window, seconds):
     """xdotool typing arrow keys at 8 a second into `window` for `seconds`."""
-    pattern = ["Left", "Up", "Right", "Down", "Right", "Up", "Left", "Down"]
+    # Back and forth along a row: the walk never reaches a goal in another row, so a level is
+    # played for the whole window rather than cleared halfway.
+    pattern = ["Left", "Right"]
     keys = [pattern[i % len(pattern)] for i in range(int(seconds * KEYS_A_SECOND))]
     subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=False,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -123,7 +124,29 @@ TITLE_SCRIPT = "at 3.0 back\nat 6.2 back\n"
 SETTLE = {"title": 9.0, "level": 20.0}  # seconds from start until the screen stands still
 
 
-class Game:
+class Window:
+    """A program under test: its process, its window, and how to wait, capture and stop it."""
+
+    def wait_until(self, seconds):
+        time.sleep(max(0.0, self.started + seconds - time.monotonic()))
+
+    def shot(self, name):
+        if self.window:
+            subprocess.run(["import", "-window", self.window, os.path.join(self.shots, name)], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        peak = peak_kb(self.proc.pid)
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        return peak
+
+
+class Game(Window):
     name = "this game"
 
     def __init__(self, build, env, work, shots):
@@ -143,9 +166,6 @@ class Game:
         self.started = time.monotonic()
         return self.proc.pid
 
-    def wait_until(self, seconds):
-        time.sleep(max(0.0, self.started + seconds - time.monotonic()))
-
     def loops(self, since_line):
         self.log.flush()
         self.log.seek(0)
@@ -158,24 +178,13 @@ class Game:
         self.log.seek(0)
         return len(self.log.read().splitlines())
 
-    def shot(self, name):
-        if self.window:
-            subprocess.run(["import", "-window", self.window, os.path.join(self.shots, name)], env=self.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
     def stop(self):
-        peak = peak_kb(self.proc.pid)
-        self.proc.terminate()
-        try:
-            self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        peak = super().stop()
         self.log.close()
         return peak
 
 
-class CuteMaze:
+class CuteMaze(Window):
     name = "CuteMaze"
 
     def __init__(self, env, work, shots):
@@ -190,24 +199,6 @@ class CuteMaze:
         self.window = find_window(self.env, ["--pid", str(self.proc.pid)])
         self.started = time.monotonic()
         return self.proc.pid
-
-    def wait_until(self, seconds):
-        time.sleep(max(0.0, self.started + seconds - time.monotonic()))
-
-    def shot(self, name):
-        if self.window:
-            subprocess.run(["import", "-window", self.window, os.path.join(self.shots, name)], env=self.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def stop(self):
-        peak = peak_kb(self.proc.pid)
-        self.proc.terminate()
-        try:
-            self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-        return peak
 
 
 def ensure_cutemaze():
@@ -227,7 +218,10 @@ def start_display(display):
     lock = f"/tmp/.X{number}-lock"
     if os.path.exists(lock):
         with open(lock) as f:
-            return int(f.read().strip()), None
+            pid = int(f.read().strip())
+        if os.path.exists(f"/proc/{pid}"):
+            return pid, None
+        sys.exit(f"{display}: a stale lock {lock} (its server is gone); remove it or pick another --display")
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1400x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(50):
@@ -324,9 +318,6 @@ def main():
             f.write(text + "\n")
     if own_x:
         own_x.terminate()
-    if not a.shots:
-        pass  # the captures stay in the work folder for a look
-    shutil.rmtree(os.path.join(work, "unused"), ignore_errors=True)
 
 
 if __name__ == "__main__":
