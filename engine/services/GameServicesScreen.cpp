@@ -83,10 +83,10 @@ GameObject* GameServicesScreen::Build(const GameServicesScreenContent& content, 
     Image* panel = Picture("Panel", t, "services_panel", {0.5f, 0.5f}, {0, 20}, {660, panelH}, true);
     Transform* p = panel->transform();
 
-    Picture("Icon", p, content.leaderboard ? "services_podium" : "services_trophy", {0.5f, 1}, {-230, -70}, {84, 84},
+    Picture("Icon", p, content.leaderboard ? "services_podium" : "services_trophy", {0.5f, 1}, {-262, -78}, {76, 76},
             false);
-    Line("Heading", p, content.heading, 44, kInk, {0.5f, 1}, {40, -58}, {480, 60}, TextAnchor::MiddleLeft, true);
-    Line("Summary", p, content.summary, 26, kSoft, {0.5f, 1}, {40, -104}, {480, 36}, TextAnchor::MiddleLeft, false);
+    Line("Heading", p, content.heading, 44, kInk, {0.5f, 1}, {50, -58}, {480, 60}, TextAnchor::MiddleLeft, true);
+    Line("Summary", p, content.summary, 26, kSoft, {0.5f, 1}, {50, -104}, {480, 36}, TextAnchor::MiddleLeft, false);
 
     float y = -170 - rowH / 2;
     if (content.rows.empty()) {
