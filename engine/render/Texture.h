@@ -45,7 +45,7 @@ public:
     // Frees the pixels of a texture with a source (a back end has its own copy); they are made
     // again when next asked for. No effect on a texture without one.
     void ReleasePixels();
-    // How many times a source has made pixels, over the run (for the memory benchmarks).
+    // How many times a source has made pixels over the run (main thread only; tests count them).
     static uint64_t sourcedMakes();
 
     // Back-end data (one uploaded copy per renderer), owned by the back end.
