@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "_Scripts/_ForEditor/MapFormat.h"
 #include "_Scripts/_Utils/Zipper.h"
 #include "engine/core/Log.h"
 #include "engine/text/Base64.h"
@@ -258,7 +259,7 @@ ordered_json ReadMapInfo(const httplib::Request& req) {
 }
 
 // Stored map data goes back out unescaped, so only the Base64 alphabet may be stored.
-void CheckMapData(const std::string& mapData) {
+void CheckMapData(const std::string& mapData, int64_t width) {
     for (char c : mapData) {
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
                         c == '/' || c == '=';
@@ -274,7 +275,8 @@ void CheckMapData(const std::string& mapData) {
     }
     // A count past the packed text pads it with NUL, which the JSON reader would take as its end.
     if (map.find('\0') != std::string::npos) throw BadRequest("\"map_data\" is shorter than its count");
-    if (!ordered_json::parse(map, nullptr, false).is_object()) throw BadRequest("\"map_data\" is not a JSON object");
+    const std::string problem = MapFormat::Problem(ordered_json::parse(map, nullptr, false), width);
+    if (!problem.empty()) throw BadRequest("\"map_data\" is not a map: " + problem);
 }
 
 std::vector<int64_t> ParseIds(const std::string& text) {
@@ -449,7 +451,7 @@ struct MapServer::Impl {
         } else if (endpoint == "save_maze_map") {
             const int64_t size = SizeFromText(StringMember(info, "map_name"));
             const std::string& data = StringMember(info, "map_data");
-            CheckMapData(data);
+            CheckMapData(data, size);
             reply["map_count"] = std::to_string(store->Insert(size, data));
         } else if (endpoint == "load_maze_map" || endpoint == "load_maze_all_map") {
             const std::string& name = StringMember(info, "map_name");
