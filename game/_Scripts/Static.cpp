@@ -157,6 +157,11 @@ int64_t Static::NowTime() {
     return GameClockSeconds(clock ? clock() : std::chrono::system_clock::now());
 }
 
+std::chrono::system_clock::time_point Static::UtcNow() {
+    const auto& clock = UtcClock();
+    return clock ? clock() : std::chrono::system_clock::now();
+}
+
 void Static::SetUtcClock(std::function<std::chrono::system_clock::time_point()> clock) { UtcClock() = std::move(clock); }
 
 bool Static::IsDailyBonusDue() { return IsDailyBonusDue(NowTime()); }

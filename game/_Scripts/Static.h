@@ -58,6 +58,8 @@ public:
     static int64_t GameClockSeconds(std::chrono::system_clock::time_point utc);
     // Replaces the device clock (tests); an empty function restores it.
     static void SetUtcClock(std::function<std::chrono::system_clock::time_point()> clock);
+    // The same clock as a UTC time point, with its fractions.
+    static std::chrono::system_clock::time_point UtcNow();
 
     // Due once the clock has reached the stored second; text that is not a decimal integer
     // counts as 0. Compared without subtracting, so no value can overflow.

@@ -1,6 +1,7 @@
 // The game scene's objects, field values, layout, animations and art.
 #include "scenes/GameScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/NativeAdViews.h"
 
 #include <algorithm>
 #include <chrono>
@@ -671,6 +672,7 @@ void BuildLevelRow(GameObject& root) {
             Pic("Cat", banner->transform(), "cat_run_1", {0.5f, 0.5f}, {-250, 0}, {96, 96});
             Label("Text", banner->transform(), "Keep going!", 40, kBrown, {0.5f, 0.5f}, {20, 0}, {420, 60});
             Pic("Fish", banner->transform(), "fish", {0.5f, 0.5f}, {260, 0}, {80, 80});
+            nativeads::BuildBanner(banner->gameObject());
             banner->gameObject()->SetActive(false);
         }
         Image* house = Pic("BtnLevel", t, "theme_0_house", {0.5f, 0.5f}, {0, 16}, {106, 106});

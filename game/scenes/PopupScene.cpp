@@ -4,6 +4,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/PopupKit.h"
 #include "scenes/SettingPopupScene.h"
+#include "scenes/NativeAdViews.h"
 
 #include <memory>
 #include <string>
@@ -270,6 +271,8 @@ void BuildResult(GameObject& root) {
     Ribbon(p, h);
     const Vec2 captionAt = at + Vec2{0, h / 2 - 6 + 4};
     popup->m_textLevel = RibbonCaption(root, "TextLevel", "Level 1", captionAt);
+    // The native ad below the panel, clear of the bottom banner.
+    popup->m_native = nativeads::BuildLargeAd(root.transform(), {0, -462}, {660, 210});
     SetCloseButton(root, popup->m_btnBack.get());
     PopAnimator(root, {"Panel", at, {{"TextLevel", captionAt}}});
     Spin(root, "Panel/Burst", 9);

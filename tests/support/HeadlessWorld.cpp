@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
+#include "engine/services/SimulatedAdNetwork.h"
 #include "engine/storage/Prefs.h"
 
 namespace testing_support {
@@ -45,6 +46,9 @@ HeadlessWorld::HeadlessWorld(double frameSeconds) : m_step(frameSeconds) {
     engine::Application::SetOpenURLHandler([this](const std::string& url) { m_opened.push_back(url); });
     engine::PlayerPrefs::Close();
     engine::PlayerPrefs::Open(m_data / "prefs.db");
+    // Tests that do not look at ads meet a network that never fills.
+    engine::SimulatedAdNetwork::SetFallbackSettings(engine::AdNetworkSettings::Quiet());
+    engine::SimulatedAdNetwork::Instance().ResetFromFile();
     for (auto& h : SetUpHooks()) h();
 }
 

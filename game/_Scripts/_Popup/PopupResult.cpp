@@ -115,9 +115,9 @@ void PopupResult::Start() {
     if (data->ReviewPlayCount() >= ConfigManager::Instance()->REVIEW_POPUP_PLAY_COUNT && !data->IsReviewed() && pc &&
         pc->m_popupReview) {
         data->SetReviewPlayCount(0);
-        // The review popup opens over this one. (The native ad under it, and the touch switch
-        // that its close gives back, come with the native ads.)
+        // The review popup opens over this one; the native ad under it takes no taps meanwhile.
         pc->m_popupReview->gameObject()->SetActive(true);
+        if (NativeAdCommon* native = m_native.get()) native->SetTouchEnable(false);
     }
 
     if (ObjectController* hub = ObjectController::Instance())

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "_Scripts/NativeAdCommon.h"
 #include "_Scripts/_Global/GameTypes.h"
 #include "_Scripts/_Popup/PopupClose.h"
 #include "engine/loop/Routine.h"
@@ -16,7 +17,7 @@ public:
     engine::Ref<engine::Button> m_btnReplay;
     engine::Ref<engine::Button> m_btnNext;
     engine::Ref<engine::Text> m_textLevel;  // "Level {0}", written by the play code
-    // The native-ad view of the popup comes with the native ads; until then there is none.
+    engine::Ref<NativeAdCommon> m_native;  // the native-ad view inside the popup
     bool m_isProcessing = false;  // a screenshot share is under way
 
     // First frame: the whole level-clear sequence.
