@@ -80,8 +80,8 @@ AdNetworkView* AdNetworkView::Create() {
     At(cardImg->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {660, 1020});
     view->card = cardImg;
     view->cardButton = MakeButton(cardImg, [] { SimulatedAdNetwork::Instance().ClickFullscreenAd(); });
-    Text* head = MakeText("Headline", cardImg->transform(), 50, Color(0.17f, 0.3f, 0.39f, 1), TextAnchor::MiddleCenter);
-    At(head->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 160}, {340, 70});
+    Text* head = MakeText("Headline", cardImg->transform(), 42, Color(0.17f, 0.3f, 0.39f, 1), TextAnchor::MiddleCenter);
+    At(head->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 158}, {350, 60});
     view->headline = head;
     Text* tag = MakeText("Tagline", cardImg->transform(), 24, Color(0.17f, 0.3f, 0.39f, 1), TextAnchor::MiddleCenter);
     tag->fontStyle = FontStyle::Normal;
@@ -95,8 +95,8 @@ AdNetworkView* AdNetworkView::Create() {
     Text* cap = MakeText("Caption", full->transform(), 34, Color::White(), TextAnchor::MiddleCenter);
     At(cap->gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 40}, {680, 80});
     view->caption = cap;
-    Text* count = MakeText("Countdown", full->transform(), 32, Color::White(), TextAnchor::MiddleRight);
-    At(count->gameObject(), {1, 1}, {1, 1}, {-40, -36}, {420, 48});
+    Text* count = MakeText("Countdown", full->transform(), 32, Color::White(), TextAnchor::MiddleCenter);
+    At(count->gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -36}, {420, 48});
     view->countdown = count;
     Image* close = MakeImage("Close", full->transform(), "button_round_close");
     At(close->gameObject(), {1, 1}, {1, 1}, {-24, -22}, {96, 102});
