@@ -157,9 +157,9 @@ TEST_F(Rewarded, TheLadderPaysThroughTheOverlayOnlyForAWatchedVideo) {
 
 // ---- Banner ----
 
-class Banner : public AdsWorld {};
+class AdBanner : public AdsWorld {};
 
-TEST_F(Banner, FollowsTheScreensAndItsLoadOrder) {
+TEST_F(AdBanner, FollowsTheScreensAndItsLoadOrder) {
     // Wanted before it has loaded: shown once it loads.
     engine::AdNetworkSettings s = Instant();
     s.loadSeconds = 0.05;
@@ -201,7 +201,7 @@ TEST_F(Banner, FollowsTheScreensAndItsLoadOrder) {
     EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "Banner Loaded => Hide"));
 }
 
-TEST_F(Banner, SwitchedOffOrOfflineAtStartUpThereIsNoBanner) {
+TEST_F(AdBanner, SwitchedOffOrOfflineAtStartUpThereIsNoBanner) {
     ConfigManager::Instance()->SetADS_BANNER_ENABLED(false);
     StartAds();
     EXPECT_FALSE(net.IsBannerCreated());
