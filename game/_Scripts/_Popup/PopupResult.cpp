@@ -14,6 +14,7 @@
 #include "_Scripts/_Global/GameCenterManager.h"
 #include "_Scripts/_Global/GameData.h"
 #include "_Scripts/_Popup/PopupController.h"
+#include "_Scripts/_Popup/PopupReview.h"
 #include "_Scripts/_Utils/SoundManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
@@ -118,6 +119,14 @@ void PopupResult::Start() {
         // The review popup opens over this one; the native ad under it takes no taps meanwhile.
         pc->m_popupReview->gameObject()->SetActive(true);
         if (NativeAdCommon* native = m_native.get()) native->SetTouchEnable(false);
+        // Its close gives the native ad its taps back.
+        GameObject* child = pc->m_popupReview->child.get();
+        if (PopupReview* review = child ? child->GetComponent<PopupReview>() : nullptr) {
+            Ref<NativeAdCommon> native = m_native;
+            review->m_callback = [native] {
+                if (NativeAdCommon* n = native.get()) n->SetTouchEnable(true);
+            };
+        }
     }
 
     if (ObjectController* hub = ObjectController::Instance())
