@@ -32,7 +32,7 @@ enum class FocusAroundShow { Untouched, GainedBeforeHidden, GainedAfterHidden };
 
 struct AdNetworkSettings {
     double fill = 1.0;                  // chance that a load fills, 0 to 1
-    double initSeconds = 0.3;           // < 0: the SDK never reports itself initialised
+    double initSeconds = 0;             // < 0: the SDK never reports itself initialised
     double loadSeconds = 0.4;           // load latency
     double closeAfterSeconds = 3;       // an interstitial's close button appears after this
     double autoCloseSeconds = 6;        // an interstitial closes itself after this; < 0: never
