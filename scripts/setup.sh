@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb
   fonts-dejavu-core fonts-dejavu-extra fonts-nanum
+  libgl1-mesa-dri libegl-mesa0 libegl1 xdotool imagemagick
 )
 
 missing=()

@@ -106,7 +106,7 @@ void DarkShadow() {
     Image* shadow = Element<Image>(c->transform(), {0, 0, kW, kH});
     shadow->color = Color(0.04f, 0.05f, 0.12f, 0.9f);
     auto* holes = shadow->gameObject()->AddComponent<ShadowHoles>();
-    for (Rect r : {Rect{20, 150, 110, 110}, Rect{90, 110, 100, 100}, Rect{150, 10, 80, 80}})
+    for (Rect r : {Rect{-150, 100, 400, 400}, Rect{90, 110, 100, 100}, Rect{150, 10, 80, 80}})
         holes->holes.emplace_back(Place(c->transform(), r));
 }
 

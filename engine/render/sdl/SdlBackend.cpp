@@ -82,12 +82,16 @@ soft::Mips* MipsFor(Texture& t) {
 
 SDL_Rect ToSdl(PixelRect r) { return {r.x, r.y, r.w, r.h}; }
 
+// SDL refuses a whole draw when one texture coordinate strays outside 0..1, as float rounding
+// at a rectangle's edge can make it do.
+inline SDL_FPoint UV(float u, float v) { return {std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)}; }
+
 void ConvertMesh(const DrawList& list, const DrawCommand& c, std::vector<SDL_Vertex>& verts, std::vector<int>& idx) {
     verts.resize(c.count);
     const DrawVertex* src = list.vertices().data() + c.first;
     for (uint32_t i = 0; i < c.count; ++i)
         verts[i] = {{src[i].x, src[i].y}, {src[i].color.r, src[i].color.g, src[i].color.b, src[i].color.a},
-                    {src[i].u, src[i].v}};
+                    UV(src[i].u, src[i].v)};
     idx.resize(c.indexCount);
     const uint32_t* si = list.indices().data() + c.firstIndex;
     for (uint32_t i = 0; i < c.indexCount; ++i) idx[i] = static_cast<int>(si[i]);
@@ -100,10 +104,10 @@ void ConvertQuads(const DrawList& list, const DrawCommand& c, std::vector<SDL_Ve
     for (uint32_t i = 0; i < c.count; ++i) {
         SDL_Color col{q[i].color.r, q[i].color.g, q[i].color.b, q[i].color.a};
         SDL_Vertex* v = &verts[static_cast<size_t>(i) * 4];
-        v[0] = {{q[i].x0, q[i].y0}, col, {q[i].u0, q[i].v0}};
-        v[1] = {{q[i].x1, q[i].y0}, col, {q[i].u1, q[i].v0}};
-        v[2] = {{q[i].x1, q[i].y1}, col, {q[i].u1, q[i].v1}};
-        v[3] = {{q[i].x0, q[i].y1}, col, {q[i].u0, q[i].v1}};
+        v[0] = {{q[i].x0, q[i].y0}, col, UV(q[i].u0, q[i].v0)};
+        v[1] = {{q[i].x1, q[i].y0}, col, UV(q[i].u1, q[i].v0)};
+        v[2] = {{q[i].x1, q[i].y1}, col, UV(q[i].u1, q[i].v1)};
+        v[3] = {{q[i].x0, q[i].y1}, col, UV(q[i].u0, q[i].v1)};
         int b = static_cast<int>(i * 4);
         int* o = &idx[static_cast<size_t>(i) * 6];
         o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
@@ -377,12 +381,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         if (!software) {
             w->m_backend = std::make_unique<AcceleratedBackend>(r);
             w->m_accelerated = true;
+            Log::Info(std::string("window renderer: ") + info.name);
         } else {
             SDL_DestroyRenderer(r);
             ++g_generation;
         }
     }
-    if (!w->m_backend) w->m_backend = std::make_unique<SoftwareBackend>(w->m_window);
+    if (!w->m_backend) {
+        w->m_backend = std::make_unique<SoftwareBackend>(w->m_window);
+        Log::Info("window renderer: the game's software frame");
+    }
     w->Relayout();
     return w;
 }

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb, with the renderer SDL picks there, played by scripts to a
+# popup over a level and to a Dark level after its reveal. Each window is captured from the X
+# server (the game stopped for the capture) and compared with the headless frame of the same
+# moment. Usage: check.sh [BUILD_DIR [OUT_DIR]]; the pictures stay in OUT_DIR.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="${1:-$root/build}"
+out="${2:-$(mktemp -d)}"
+game="$build/quorrel-pipkin"
+mkdir -p "$out"
+for tool in Xvfb xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "window check: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+
+# A display of our own: Xvfb picks a free number and writes it on fd 3.
+Xvfb -displayfd 3 -screen 0 900x1500x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+[ -s "$out/display" ] || { echo "window check: Xvfb did not start" >&2; exit 1; }
+display=":$(head -n1 "$out/display")"
+for _ in $(seq 100); do DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+status=0
+for moment in popup dark; do
+  sed "s|OUT/|$out/headless_|" "$here/$moment.txt" >"$out/headless_$moment.txt"
+  sed "s|OUT/|$out/window_|" "$here/$moment.txt" >"$out/window_$moment.txt"
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$(mktemp -d)" XDG_STATE_HOME="$(mktemp -d)" \
+    timeout 120 "$game" --headless --script "$out/headless_$moment.txt" >"$out/headless_$moment.log" 2>&1
+
+  rm -f "$out/window_$moment.png"
+  DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$(mktemp -d)" XDG_STATE_HOME="$(mktemp -d)" \
+    timeout 120 "$game" --verbose --script "$out/window_$moment.txt" >"$out/window_$moment.log" 2>&1 &
+  pid=$!
+  # The game's own capture marks the moment: stop it there and take the window from the server.
+  for _ in $(seq 1200); do [ -e "$out/window_$moment.png" ] && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  if [ ! -e "$out/window_$moment.png" ]; then
+    echo "window check ($moment): the window run never reached its moment" >&2
+    status=1; wait "$pid" || true; continue
+  fi
+  kill -STOP "$pid"
+  wid="$(DISPLAY="$display" xdotool search --onlyvisible --name "Quorrel Pipkin" 2>/dev/null | tail -n1 || true)"
+  [ -n "$wid" ] && DISPLAY="$display" import -window "$wid" "$out/x_$moment.png" || true
+  kill -CONT "$pid"
+  wait "$pid" || true
+  if ! grep -q "window renderer: opengl" "$out/window_$moment.log"; then
+    echo "window check ($moment): the window did not draw with the accelerated renderer:" >&2
+    grep "window renderer" "$out/window_$moment.log" >&2 || true
+    status=1
+  fi
+  if [ ! -s "$out/x_$moment.png" ]; then
+    echo "window check ($moment): the window could not be captured" >&2
+    status=1; continue
+  fi
+  # Small tolerance: the two paths filter art differently and the window runs on the real clock,
+  # so edges and what moves (the cat's loop, a turning burst) may part; a wrong blend, a blind
+  # shadow or a lost layer part whole areas.
+  size="$(identify -format '%wx%h' "$out/headless_$moment.png")"
+  convert "$out/x_$moment.png" -resize "$size!" -blur 0x1 "$out/x_${moment}_soft.png"
+  convert "$out/headless_$moment.png" -blur 0x1 "$out/headless_${moment}_soft.png"
+  bad="$(compare -metric AE -fuzz 15% "$out/x_${moment}_soft.png" "$out/headless_${moment}_soft.png" \
+           "$out/diff_$moment.png" 2>&1 || true)"
+  total="$(identify -format '%[fx:w*h]' "$out/headless_$moment.png")"
+  share="$(awk -v b="${bad%% *}" -v t="$total" 'BEGIN { printf "%.2f", 100 * b / t }')"
+  echo "window check ($moment): $share % of the pixels differ from the headless frame ($out)"
+  if awk -v s="$share" 'BEGIN { exit !(s > 3.0) }'; then
+    echo "window check ($moment): over 3 %: see $out/x_$moment.png against $out/headless_$moment.png" >&2
+    status=1
+  fi
+done
+exit "$status"
