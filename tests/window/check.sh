@@ -14,14 +14,24 @@ for tool in Xvfb xdotool import compare; do
   command -v "$tool" >/dev/null || { echo "window check: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
-# A display of our own: Xvfb picks a free number and writes it on fd 3.
-Xvfb -displayfd 3 -screen 0 900x1500x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || { echo "window check: Xvfb did not start" >&2; exit 1; }
-display=":$(head -n1 "$out/display")"
-for _ in $(seq 100); do DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# A display of our own: the first free number from 90 that answers.
+xvfb=""
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true' EXIT
+display=""
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 900x1500x24 -nolisten tcp -noreset 2>"$out/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 50); do
+    DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && { display=":$n"; break; }
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] && break
+  kill "$xvfb" 2>/dev/null || true
+  xvfb=""
+done
+[ -n "$display" ] || { echo "window check: no Xvfb display could start" >&2; exit 1; }
 
 status=0
 for moment in popup dark; do
