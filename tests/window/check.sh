@@ -50,10 +50,11 @@ for moment in popup dark; do
     echo "window check ($moment): the window run never reached its moment" >&2
     status=1; wait "$pid" || true; continue
   fi
-  kill -STOP "$pid"
+  # A run that already ended leaves nothing to capture, which is reported below, not a crash here.
+  kill -STOP "$pid" 2>/dev/null || true
   wid="$(DISPLAY="$display" xdotool search --onlyvisible --name "Quorrel Pipkin" 2>/dev/null | tail -n1 || true)"
   [ -n "$wid" ] && DISPLAY="$display" import -window "$wid" "$out/x_$moment.png" || true
-  kill -CONT "$pid"
+  kill -CONT "$pid" 2>/dev/null || true
   wait "$pid" || true
   if ! grep -q "window renderer: opengl" "$out/window_$moment.log"; then
     echo "window check ($moment): the window did not draw with the accelerated renderer:" >&2
