@@ -42,10 +42,12 @@ for moment in popup dark; do
 
   rm -f "$out/window_$moment.png"
   DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$(mktemp -d)" XDG_STATE_HOME="$(mktemp -d)" \
-    timeout 120 "$game" --verbose --script "$out/window_$moment.txt" >"$out/window_$moment.log" 2>&1 &
+    timeout 240 "$game" --verbose --script "$out/window_$moment.txt" >"$out/window_$moment.log" 2>&1 &
   pid=$!
   # The game's own capture marks the moment: stop it there and take the window from the server.
-  for _ in $(seq 1200); do [ -e "$out/window_$moment.png" ] && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  # A loaded machine slows the window's clock well below the wall's, so this waits as long as the
+  # run may last (its timeout bounds it).
+  for _ in $(seq 6000); do [ -e "$out/window_$moment.png" ] && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   if [ ! -e "$out/window_$moment.png" ]; then
     echo "window check ($moment): the window run never reached its moment" >&2
     status=1; wait "$pid" || true; continue
