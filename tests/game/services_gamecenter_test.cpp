@@ -139,7 +139,7 @@ TEST_F(GameCenter, TheLeaderboardSignsInOnDemandWithItsLogLinesInOrder) {
 }
 
 // However the answer comes, what it writes to the store is written on the main thread: an answer
-// from another thread is not in the store until a frame has run the queue.
+// from another thread reaches the store through the main-thread queue.
 TEST_F(GameCenter, EveryDeliveryWritesTheMarkerOnTheMainThread) {
     for (Delivery delivery : {Delivery::Immediate, Delivery::NextFrame, Delivery::Worker}) {
         SCOPED_TRACE(static_cast<int>(delivery));
@@ -155,9 +155,9 @@ TEST_F(GameCenter, EveryDeliveryWritesTheMarkerOnTheMainThread) {
             EXPECT_EQ(Marker(), 1);  // at once, or by the queue at the end of the asking frame
             continue;
         }
-        // The frame that asked has already run its queue; the thread's answer waits for the next.
-        EXPECT_EQ(Marker(), -1);
-        world->Frames(1);
+        // The thread's answer is posted to the main-thread queue: it lands in the asking frame's
+        // queue when the thread was quick, else in the next frame's; never outside a frame.
+        if (Marker() == -1) world->Frames(1);
         EXPECT_EQ(Marker(), 1);
     }
 }
