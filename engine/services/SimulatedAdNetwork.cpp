@@ -177,7 +177,9 @@ struct SimulatedAdNetwork::Worker {
                 return a.due != b.due ? a.due < b.due : a.seq < b.seq;
             });
             if (next->due > Clock::now()) {
-                wake.wait_until(lock, next->due);
+                // A copy: the wait lets Post grow the list, which would move the item.
+                const Clock::time_point due = next->due;
+                wake.wait_until(lock, due);
                 continue;
             }
             std::function<void()> work = std::move(next->work);
@@ -237,6 +239,9 @@ SimulatedAdNetwork& SimulatedAdNetwork::Instance() {
 
 SimulatedAdNetwork::SimulatedAdNetwork() : m_worker(std::make_unique<Worker>()) {
     m_settings = AdNetworkSettings::Demo();
+    // The game's own run makes the network after the player's reset: read the settings file now
+    // too, or a run would never see it.
+    ResetFromFile();
     Player::AddResetHandler([this] { ResetFromFile(); });
 }
 
