@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$1"; shift
-jobs="$(nproc 2>/dev/null || echo 4)"
+jobs="${QP_JOBS:-$(nproc 2>/dev/null || echo 4)}"  # QP_JOBS: fewer compilers on a shared machine
 configure=() targets=()
 while [ $# -gt 0 ]; do
   if [ "$1" = "--target" ] && [ $# -ge 2 ]; then targets+=(--target "$2"); shift 2
