@@ -1,7 +1,8 @@
 // levelpress: makes the 2,000 built-in level files by driving the map editor headless against a
-// local map server: carve, check, save, then the two exports.
+// local map server: carve, check, save, then the two exports and the Time levels carved again.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,9 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "CommandLine.h"
 
@@ -43,8 +47,11 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kDefaultSeed = 20260101;
 constexpr int kFirstWidth = 5, kLastWidth = 30;
 constexpr int64_t kFirstChristmasId = CanvasMain::kLastNonChristmasId + 1;
-// The moment a player takes to choose before each move of a Time level.
-constexpr double kChoiceSeconds = 0.3;
+// The moment to choose before each move that the committed levels were first pressed with. The
+// first carve of each Time level is still checked by it, so that every level carves from the same
+// draws as then and the Normal, Dark and Christmas levels stay as they are; a Time level that
+// leaves less than MapCheck's moment is carved again once all the others are done.
+constexpr double kFirstChoiceSeconds = 0.3;
 
 struct Options {
     uint32_t seed = kDefaultSeed;
@@ -151,8 +158,10 @@ private:
         return Settle();
     }
 
-    // Carves until the map passes its checks, then saves it to the server.
-    bool MakeAndSave(const char* kind, bool tutorial, int expectCount) {
+    // Carves until the map passes its checks (a Time map's countdown with `choiceSeconds` before
+    // each move); true when it also leaves the player MapCheck's moment to choose.
+    bool Carve(const char* kind, bool tutorial, double choiceSeconds) {
+        const bool time = std::string_view(kind) == "T";
         for (;;) {
             m_board->ResetTiles();  // a fresh board: a carve needs unvisited cells
             m_generator->MakeMaze();
@@ -161,11 +170,29 @@ private:
                 const auto solution = MapCheck::Solve(*m_board, *m_play);
                 if (!solution) why = "cannot be cleared";
                 else if (tutorial && !MapCheck::SuitsFirstRunTutorial(*m_board, *m_play)) why = "unfit for the tutorial";
-                else if (!InTime(kind, *solution)) why = "a Time level too long for its countdown";
+                else if (time && !MapCheck::FitsCountdown(*solution, m_board->m_boardSize, choiceSeconds))
+                    why = "a Time level too long for its countdown";
+                else if (time && MapCheck::FitsCountdown(*solution, m_board->m_boardSize)) {
+                    Spare(*solution);
+                    return true;
+                } else return !time;
             }
-            if (why.empty()) break;
             ++m_rejected[why];
         }
+    }
+
+    // The least time the quickest clear leaves before each move, over the Time levels kept.
+    void Spare(const MapCheck::Solution& s) {
+        const double limit = MapCheck::CountdownSeconds(m_board->m_boardSize);
+        m_leastSpare = std::min(m_leastSpare, (limit - s.seconds) / static_cast<double>(s.moves.size()));
+    }
+
+    // Carves until the map passes its checks, then saves it to the server.
+    bool MakeAndSave(const char* kind, bool tutorial, int expectCount) {
+        const bool time = std::string_view(kind) == "T";
+        if (!Carve(kind, tutorial, time ? kFirstChoiceSeconds : MapCheck::kChoiceSeconds) && time)
+            m_recarve.push_back({m_timeLevels, m_board->m_boardSize});
+        if (time) ++m_timeLevels;
         m_main->SaveMap();
         if (!Settle()) return false;
         const std::string shown = m_main->m_textMapCount ? m_main->m_textMapCount->text : "";
@@ -177,14 +204,18 @@ private:
         return true;
     }
 
-    // A Time level has 3 s a column. Its quickest clear at the walking speed, with a moment to
-    // choose before each move, has to fit, or the level cannot be won.
-    bool InTime(const char* kind, const MapCheck::Solution& s) {
-        if (std::string_view(kind) != "T") return true;
-        const double limit = 3.0 * m_board->m_boardSize;
-        const double needed = s.seconds + kChoiceSeconds * static_cast<double>(s.moves.size());
-        if (needed > limit) return false;
-        m_slowestTime = std::max(m_slowestTime, needed / limit);
+    // The Time levels whose first carve leaves too little time to choose, carved again on their
+    // width and written over their exported files. They come last, so that their draws move no
+    // other level.
+    bool Recarve() {
+        for (const auto& [number, width] : m_recarve) {
+            if (!GoToWidth(width)) return false;
+            Carve("T", false, MapCheck::kChoiceSeconds);
+            if (!m_main->WriteMapDataToFile(number, "T", m_board->SaveMap().dump())) {
+                std::fprintf(stderr, "levelpress: cannot write Time level %d\n", number);
+                return false;
+            }
+        }
         return true;
     }
 
@@ -240,6 +271,7 @@ private:
         if (!Settle()) return 1;
         m_main->SaveFileXMas();
         if (!Settle()) return 1;
+        if (!Recarve()) return 1;
         return Report();
     }
 
@@ -272,9 +304,9 @@ private:
             total += n;
         }
         std::printf("levelpress: rejected %d maps in all\n", total);
-        std::printf("levelpress: Time levels: the quickest clear (%.1f s to choose each move) takes at most %.0f%% of "
-                    "the countdown\n",
-                    kChoiceSeconds, 100.0 * m_slowestTime);
+        std::printf("levelpress: Time levels: %zu carved again; the quickest clear leaves at least %.2f s before each "
+                    "move\n",
+                    m_recarve.size(), m_leastSpare);
         return status;
     }
 
@@ -287,7 +319,12 @@ private:
     MazeGenerator* m_generator = nullptr;
     GameManager* m_play = nullptr;
     std::map<std::string, int> m_rejected;
-    double m_slowestTime = 0;
+    int m_timeLevels = 0;
+    struct Recarving {
+        int number, width;
+    };
+    std::vector<Recarving> m_recarve;
+    double m_leastSpare = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace

@@ -98,9 +98,10 @@ TEST_F(BuiltInLevels, EveryLevelLoadsThroughTheGameAndCanBeCleared) {
                 }
             const auto solution = MapCheck::Solve(*board, *play);
             ASSERT_TRUE(solution.has_value());
-            // A Time level's quickest clear fits its countdown of 3 s a column.
+            // A Time level's quickest clear fits its countdown of 3 s a column with a second to
+            // choose before each move.
             if (m.mode == GameMode::Time) {
-                EXPECT_LE(solution->seconds, 3.0 * width);
+                EXPECT_LE(solution->seconds + 1.0 * static_cast<double>(solution->moves.size()), 3.0 * width);
             }
         }
     }

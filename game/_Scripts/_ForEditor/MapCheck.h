@@ -31,6 +31,14 @@ public:
     // cannot be cleared. Plans with `play`'s walk on the board's cells and leaves both as found.
     static std::optional<Solution> Solve(TileManager& board, GameManager& play);
 
+    // A Time level gives 3 s a column. Its quickest clear must leave the player this long to
+    // choose before each move, or only a player who never stops to think can win it.
+    static constexpr double kChoiceSeconds = 1.0;
+    static double CountdownSeconds(int columns) { return 3.0 * columns; }
+    static bool FitsCountdown(const Solution& s, int columns, double choiceSeconds = kChoiceSeconds) {
+        return s.seconds + choiceSeconds * static_cast<double>(s.moves.size()) <= CountdownSeconds(columns);
+    }
+
     // The first-run tutorial asks for a swipe up and then a swipe down: the start must be open
     // upwards, and the walk up must end, without clearing the level, where the cat offers Down.
     static bool SuitsFirstRunTutorial(TileManager& board, GameManager& play);
