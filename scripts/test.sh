@@ -14,7 +14,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 elif [ "${1:-}" = "--tsan" ]; then
   # The engine and game tests under ThreadSanitizer.
   bash "$root/scripts/build.sh" "$root/build-tsan" -DQP_TSAN=ON -DQP_BUILD_BENCH=OFF
-  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  # The suppressions are for system libraries built without ThreadSanitizer only.
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
   ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure
 elif [ "${1:-}" = "--clang-ubsan" ]; then
   # The sanitizer build with clang, whose UndefinedBehaviorSanitizer also checks float casts.
