@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/MainThread.h"
 #include "engine/loop/Player.h"
+#include "engine/loop/Time.h"
 #include "engine/render/Sprites.h"
 #include "engine/services/AdNetworkView.h"
 #include "engine/services/SimulatedNativeAd.h"
@@ -132,17 +133,25 @@ AdNetworkSettings AdNetworkSettings::Load(const std::filesystem::path& file) {
 
 // ---- The worker thread ----
 
+// Delays run on the game's clock while the game runs on a simulated one (tests, headless runs):
+// a game-clock item waits until a frame has moved the game's time past its due time and has
+// released it, and that frame waits for the worker to finish what it released, so every run of
+// the same frames sees the same ads on the same frames. On the real clock items wait real time.
 struct SimulatedAdNetwork::Worker {
     using Clock = std::chrono::steady_clock;
     struct Item {
-        Clock::time_point due;
-        uint64_t seq;
+        bool onGameClock = false;
+        bool released = false;      // a game-clock item the frames have let go
+        Clock::time_point due{};    // real-clock items
+        double gameDue = 0;         // game-clock items, in game seconds
+        uint64_t seq = 0;
         std::function<void()> work;
     };
     std::mutex mutex;
     std::condition_variable wake, idle;
     std::vector<Item> items;
     uint64_t seq = 0;
+    double gameNow = 0;
     bool busy = false, stop = false;
     std::thread thread;
 
@@ -156,30 +165,54 @@ struct SimulatedAdNetwork::Worker {
         thread.join();
     }
     bool OnWorker() const { return std::this_thread::get_id() == thread.get_id(); }
-    void Post(double seconds, std::function<void()> work) {
+    void Post(double seconds, bool onGameClock, std::function<void()> work) {
         {
             std::lock_guard lock(mutex);
-            const auto delay = std::chrono::duration<double>(std::max(0.0, seconds));
-            items.push_back({Clock::now() + std::chrono::duration_cast<Clock::duration>(delay), seq++, std::move(work)});
+            Item item;
+            item.onGameClock = onGameClock;
+            item.seq = seq++;
+            item.work = std::move(work);
+            seconds = std::max(0.0, seconds);
+            if (onGameClock) {
+                item.gameDue = gameNow + seconds;
+                // What the worker's own work hands on at once belongs to the frame that released it.
+                item.released = seconds == 0 && OnWorker();
+            } else {
+                const auto delay = std::chrono::duration<double>(seconds);
+                item.due = Clock::now() + std::chrono::duration_cast<Clock::duration>(delay);
+            }
+            items.push_back(std::move(item));
         }
         wake.notify_all();
+    }
+    bool Ready(const Item& item, Clock::time_point now) const {
+        return item.onGameClock ? item.released && item.gameDue <= gameNow : item.due <= now;
+    }
+    // Game-clock items before real-clock ones; each kind by due time, then in post order.
+    static bool Before(const Item& a, const Item& b) {
+        if (a.onGameClock != b.onGameClock) return a.onGameClock;
+        if (a.onGameClock && a.gameDue != b.gameDue) return a.gameDue < b.gameDue;
+        if (!a.onGameClock && a.due != b.due) return a.due < b.due;
+        return a.seq < b.seq;
     }
     void Run() {
         std::unique_lock lock(mutex);
         for (;;) {
             if (stop) return;
-            if (items.empty()) {
-                idle.notify_all();
-                wake.wait(lock);
-                continue;
+            const auto now = Clock::now();
+            auto next = items.end();
+            std::optional<Clock::time_point> wakeAt;
+            for (auto it = items.begin(); it != items.end(); ++it) {
+                if (Ready(*it, now)) {
+                    if (next == items.end() || Before(*it, *next)) next = it;
+                } else if (!it->onGameClock && (!wakeAt || it->due < *wakeAt)) {
+                    wakeAt = it->due;
+                }
             }
-            auto next = std::min_element(items.begin(), items.end(), [](const Item& a, const Item& b) {
-                return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-            });
-            if (next->due > Clock::now()) {
-                // A copy: the wait lets Post grow the list, which would move the item.
-                const Clock::time_point due = next->due;
-                wake.wait_until(lock, due);
+            if (next == items.end()) {
+                idle.notify_all();
+                if (wakeAt) wake.wait_until(lock, *wakeAt);
+                else wake.wait(lock);
                 continue;
             }
             std::function<void()> work = std::move(next->work);
@@ -193,17 +226,36 @@ struct SimulatedAdNetwork::Worker {
             }
             lock.lock();
             busy = false;
-            if (items.empty()) idle.notify_all();
         }
     }
-    void WaitIdle() {
-        std::unique_lock lock(mutex);
-        idle.wait(lock, [&] { return items.empty() && !busy; });
+    // Game time moves on to `now` (never back; the default keeps it) and what is due by then is
+    // let go, work posted since the last release among it.
+    void Release(double now = -1) {
+        {
+            std::lock_guard lock(mutex);
+            gameNow = std::max(gameNow, now);
+            for (Item& item : items)
+                if (item.onGameClock && item.gameDue <= gameNow) item.released = true;
+        }
+        wake.notify_all();
     }
-    void Clear() {
+    // Until nothing the worker may run is left: no released game-clock item that is due, and,
+    // unless only game-clock work is waited for, no real-clock item at all.
+    void WaitIdle(bool realItemsToo = true) {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [&] {
+            if (busy) return false;
+            const auto now = Clock::now();
+            return std::none_of(items.begin(), items.end(), [&](const Item& item) {
+                return item.onGameClock ? Ready(item, now) : realItemsToo;
+            });
+        });
+    }
+    void Clear(double now) {
         {
             std::lock_guard lock(mutex);
             items.clear();
+            gameNow = now;
         }
         WaitIdle();
     }
@@ -243,6 +295,21 @@ SimulatedAdNetwork::SimulatedAdNetwork() : m_worker(std::make_unique<Worker>()) 
     // too, or a run would never see it.
     ResetFromFile();
     Player::AddResetHandler([this] { ResetFromFile(); });
+    Player::AddHook(FramePhase::PlatformEvents, [this] { AdvanceGameClock(); });
+}
+
+void SimulatedAdNetwork::RefreshClockMode() {
+    m_onGameClock = dynamic_cast<SimulatedClock*>(&Player::clock()) != nullptr;
+}
+
+void SimulatedAdNetwork::AdvanceGameClock() {
+    RefreshClockMode();
+    // While suspended the loop runs only this phase, and no time passes.
+    if (!m_onGameClock || Player::suspended()) return;
+    m_gameSeconds += Time::unscaledDeltaTimeAsDouble();
+    m_worker->Release(m_gameSeconds);
+    // What this frame let go reaches the game in this frame, whatever the threads' pace.
+    m_worker->WaitIdle(false);
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() { m_worker.reset(); }
@@ -257,7 +324,9 @@ void SimulatedAdNetwork::ResetFromFile() {
 }
 
 void SimulatedAdNetwork::Reset(const AdNetworkSettings& settings) {
-    m_worker->Clear();
+    RefreshClockMode();
+    m_gameSeconds = 0;
+    m_worker->Clear(0);
     {
         std::lock_guard lock(m_mutex);
         ++m_generation;
@@ -301,11 +370,19 @@ void SimulatedAdNetwork::SetAllDelivery(AdDelivery delivery) {
 
 void SimulatedAdNetwork::Flush() {
     for (int round = 0; round < 10000; ++round) {
+        // On the game's clock only what is due by the game's time is queued; later work waits
+        // for the frames.
+        m_worker->Release();
         m_worker->WaitIdle();
         // Handlers move their work to the main thread too: run everything queued there.
         if (!MainThread::IsCurrent() || (m_mainPending.load() == 0 && MainThread::Pending() == 0)) return;
         MainThread::Drain();
     }
+}
+
+bool SimulatedAdNetwork::Fills() {
+    m_random = m_random * 1664525u + 1013904223u;
+    return static_cast<double>(m_random >> 8) / 16777216.0 < m_settings.fill;
 }
 
 uint64_t SimulatedAdNetwork::Generation() const {
@@ -315,7 +392,8 @@ uint64_t SimulatedAdNetwork::Generation() const {
 
 void SimulatedAdNetwork::RunLater(double seconds, std::function<void()> work) {
     const uint64_t gen = Generation();
-    m_worker->Post(seconds, [this, gen, work = std::move(work)] {
+    if (!m_worker->OnWorker()) RefreshClockMode();
+    m_worker->Post(seconds, m_onGameClock.load(), [this, gen, work = std::move(work)] {
         if (gen == Generation()) work();
     });
 }
@@ -472,10 +550,7 @@ void SimulatedAdNetwork::StartLoad(AdFormat format, const std::string& unit) {
             failure = scripted.front();
             scripted.pop_front();
         } else if (!m_initialized) failure = AdErrorCode::Unspecified;
-        else {
-            m_random = m_random * 1664525u + 1013904223u;
-            if (static_cast<double>(m_random >> 8) / 16777216.0 >= m_settings.fill) failure = AdErrorCode::NoFill;
-        }
+        else if (!Fills()) failure = AdErrorCode::NoFill;
         seconds = m_settings.loadSeconds;
     }
     RunLater(seconds, [this, format, unit, failure] {
@@ -749,8 +824,13 @@ void SimulatedAdNetwork::StartNativeLoad(std::shared_ptr<NativeAdLoader> loader,
         std::lock_guard lock(m_mutex);
         ++m_nativeLoads;
         m_lastExtras = request.extras;
-        fail = !reachable || m_nativeFailures > 0;
-        if (m_nativeFailures > 0) --m_nativeFailures;
+        if (!reachable) fail = true;
+        else if (m_nativeFailures > 0) {
+            fail = true;
+            --m_nativeFailures;
+        } else {
+            fail = !Fills();
+        }
         seconds = m_settings.loadSeconds;
         how = m_settings.nativeDelivery;
     }

@@ -156,6 +156,10 @@ private:
     friend class SimulatedNativeLoader;
 
     uint64_t Generation() const;
+    void RefreshClockMode();
+    // One draw against the settings' fill; with m_mutex held.
+    bool Fills();
+    void AdvanceGameClock();
     void PostMain(std::function<void()> work);
     void StartNativeLoad(std::shared_ptr<NativeAdLoader> loader, const AdRequest& request);
     void Deliver(AdEventArgs args);
@@ -200,6 +204,10 @@ private:
     int m_callingHandler = 0;
 
     std::atomic<int> m_mainPending{0};
+    // Whether delays follow the game's simulated clock, and its seconds since the last reset
+    // (main thread).
+    std::atomic<bool> m_onGameClock{false};
+    double m_gameSeconds = 0;
     std::unique_ptr<Worker> m_worker;
     Ref<AdNetworkView> m_view;
 };

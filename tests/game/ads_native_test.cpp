@@ -41,7 +41,10 @@ TEST_F(Native, ThePopupShowsTheCrossCardUntilAnAdArrivesThenTheAd) {
     EXPECT_TRUE(Shown(view->m_crossObject));
     EXPECT_FALSE(Shown(view->m_nativeObject));
     EXPECT_EQ(net.NativeLoadCount(), 1);
-    Settle();
+    RunSeconds(0.2);  // on the game's clock, short of the load's latency
+    EXPECT_FALSE(ads->HasNativeAd());
+    EXPECT_TRUE(Shown(view->m_crossObject));
+    RunSeconds(0.2);
     ASSERT_TRUE(ads->HasNativeAd());
     EXPECT_EQ(net.LastNativeExtras(), (std::map<std::string, std::string>{{"npa", "0"}}));
     EXPECT_FALSE(Shown(view->m_crossObject));

@@ -170,7 +170,7 @@ TEST_F(AdBanner, FollowsTheScreensAndItsLoadOrder) {
     ads->ShowBanner();
     EXPECT_TRUE(world->log().Contains(engine::LogLevel::Error, "Banner NOT Loaded"));
     EXPECT_FALSE(net.IsBannerVisible());
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    RunSeconds(0.1);  // the load's latency passes on the game's clock
     Settle();
     EXPECT_TRUE(ads->isBannerLoaded);
     EXPECT_TRUE(net.IsBannerVisible());
