@@ -29,7 +29,6 @@
 namespace {
 
 constexpr const char* kProgram = "quorrel-pipkin";
-constexpr int kMaxFrames = 10'000'000;
 
 struct Options {
     bool headless = false;
@@ -67,7 +66,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                o.framesGiven = true;
            },
            "With --headless: run at least N frames (default 120)")
-        ->check(cli::IntegerIn(1, kMaxFrames))
+        ->check(cli::IntegerIn(1, kMaxRunFrames))
         ->needs(headless)
         ->type_name("N");
     app.add_option("--screenshot", o.screenshot, "With --headless: write the last frame to FILE (PNG)")

@@ -66,7 +66,7 @@ bool ParseScript(std::istream& in, const std::string& path, std::vector<ScriptCo
             return true;
         };
         const auto pastTheEnd = [] {
-            return "the time lies past the longest run (" + std::to_string(kMaxScriptFrames) + " frames, " +
+            return "the time lies past the longest run (" + std::to_string(kMaxRunFrames) + " frames, " +
                    std::to_string(static_cast<int64_t>(kMaxScriptSeconds)) + " s)";
         };
         auto fail = [&](const std::string& why) {

@@ -23,9 +23,10 @@ struct ScriptCommand {
     int line = 0;
 };
 
-// The longest run (--frames at most) and so the latest time a script may name, on the 60 Hz clock.
-inline constexpr int kMaxScriptFrames = 10'000'000;
-inline constexpr double kMaxScriptSeconds = kMaxScriptFrames / 60.0;
+// The longest headless run (--frames at most) and so the latest time a script may name, on the
+// 60 Hz clock.
+inline constexpr int kMaxRunFrames = 10'000'000;
+inline constexpr double kMaxScriptSeconds = kMaxRunFrames / 60.0;
 
 // Reads a script file; false (with the line in the log) on the first line it cannot read.
 bool ReadScript(const std::string& path, std::vector<ScriptCommand>& out);

@@ -1,8 +1,9 @@
 // The editor screen against a map server: the Normal, Time and Dark export's numbering across
-// widths, the Christmas export, what a bad map, an offline editor and odd names write (nothing),
-// the loading panel, and the map browser's list, load and delete.
+// widths, the Christmas export, a stored row that is not a map (skipped), what an offline editor
+// and odd names write (nothing), the loading panel, and the map browser's list, load and delete.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "_Scripts/TileManager.h"
 #include "_Scripts/_ForEditor/CanvasMain.h"
 #include "_Scripts/_ForEditor/LoadList.h"
+#include "_Scripts/_ForEditor/MapFormat.h"
 #include "_Scripts/_ForEditor/MapServer.h"
 #include "_Scripts/_ForEditor/MapServerProtocol.h"
 #include "_Scripts/_ForEditor/MazeGenerator.h"
@@ -88,9 +90,25 @@ private:
     int m_delayMs = 0;
 };
 
-// A small map that says which stored map it is.
+// A whole map of `width` columns and round(1.2 x width) rows (start top left, goal bottom right)
+// that says which stored map it is: `tag` in binary in the walls of its first row.
 std::string MapText(int width, int tag) {
-    return "{\"bSize\":" + std::to_string(width) + ",\"mapData\":[[[1,1,1,1,1]]],\"tag\":" + std::to_string(tag) + "}";
+    const int rows = (width * 12 + 5) / 10;
+    json data = json::array();
+    for (int r = 0; r < rows; ++r) {
+        json row = json::array();
+        for (int c = 0; c < width; ++c) {
+            const int type = (r == 0 && c == 0) ? 1 : (r == rows - 1 && c == width - 1) ? 2 : 0;
+            json cell = {type, 0, 0, 0, 0};
+            if (r == 0)
+                for (int wall = 0, bit = 4 * c; wall < 4; ++wall, ++bit) cell[1 + wall] = bit < 31 ? (tag >> bit) & 1 : 0;
+            row.push_back(cell);
+        }
+        data.push_back(row);
+    }
+    const json map = {{"bSize", width}, {"mapData", data}};
+    EXPECT_EQ(MapFormat::Problem(nlohmann::ordered_json::parse(map.dump()), width), "") << "the fixture is no map";
+    return map.dump();
 }
 
 json Entry(int id, const std::string& name, const std::string& text) {
@@ -204,19 +222,40 @@ TEST_F(CannedEditor, EveryStartWritesTheChristmasMapsFromId2663ByWidth) {
     EXPECT_EQ(File("N_00003.txt"), MapText(6, 2663));
 }
 
-TEST_F(CannedEditor, AMapThatCannotBeReadStopsTheExportBeforeAnyWriteAndHidesThePanel) {
+// A stored row that is not a map (kept from before the server checked what it stores) costs
+// only its own file: every other map is written, numbered on without a gap.
+TEST_F(CannedEditor, ARowThatIsNotAMapIsSkippedAndLoggedAndTheOthersAreWritten) {
     Open(server.Url());
-    const std::string notAMap = P::EncodeMapData("hello");
-    for (const json& bad : {json{{"id", "2"}, {"map_name", "5"}, {"map_data", "%%not base64%%"}},
-                            json{{"id", "2"}, {"map_name", "5"}, {"map_data", notAMap}}}) {
-        server.Reply("load_maze_all_map", ListReply(json::array({Entry(1, "5", MapText(5, 1)), bad})));
+    struct Junk {
+        const char* what;
+        std::string mapData;
+        const char* logged;
+    };
+    const std::vector<Junk> junk = {
+        {"not Base64", "%%not base64%%", "cannot be decoded"},
+        {"not JSON", P::EncodeMapData("hello"), "is not a map (not a JSON object)"},
+        {"any JSON object", P::EncodeMapData(R"({"note":"not a maze"})"), "is not a map"},
+        {"another width", P::EncodeMapData(MapText(6, 2)), "is not a map (\"bSize\" is not its width 5)"},
+        {"no goal", P::EncodeMapData(R"({"bSize":5,"mapData":[[[1,0,0,0,0],[0,0,0,0,0],[0,0,0,0,0],[0,0,0,0,0],[0,0,0,0,0]]]})"),
+         "is not a map (not one start and one goal)"},
+    };
+    for (const Junk& j : junk) {
+        SCOPED_TRACE(j.what);
+        fs::remove_all(Maps());
+        server.Reply("load_maze_all_map",
+                     ListReply(json::array({Entry(1, "5", MapText(5, 1)),
+                                            json{{"id", "2"}, {"map_name", "5"}, {"map_data", j.mapData}},
+                                            Entry(3, "5", MapText(5, 3))})));
         world->log().Clear();
         main->SaveFile();
         EXPECT_TRUE(Loading());
         Settle();
-        EXPECT_TRUE(Files().empty());
+        EXPECT_EQ(Files(), (std::set<std::string>{"N_00000.txt", "N_00001.txt"}));
+        EXPECT_EQ(File("N_00000.txt"), MapText(5, 1));
+        EXPECT_EQ(File("N_00001.txt"), MapText(5, 3));
         EXPECT_FALSE(Loading());
-        EXPECT_TRUE(world->log().Contains(LogLevel::Error, "nothing is written"));
+        EXPECT_EQ(world->log().Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(world->log().Contains(LogLevel::Error, std::string("map 2 ") + j.logged));
     }
 }
 
@@ -349,6 +388,40 @@ TEST_F(ServedEditor, SavedMapsComeBackThroughTheBrowser) {
     main->LoadMapCount();
     Settle();
     EXPECT_EQ(main->m_textMapCount->text, "001");
+}
+
+// A store holding the editor's own maps and one row of junk written into it behind the
+// server's back: the export writes every map and skips the junk row, naming it in the log.
+TEST_F(ServedEditor, TheExportSkipsAStoredRowThatIsNotAMap) {
+    std::vector<std::string> saved;
+    auto carveAndSave = [&] {
+        board->ResetTiles();
+        scene.generator->MakeMaze();
+        saved.push_back(board->SaveMap().dump());
+        main->SaveMap();
+        Settle();
+    };
+    carveAndSave();
+    carveAndSave();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((world->dataFolder() / "maps.db").string().c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 2000);
+        const std::string junk = P::EncodeMapData(R"({"note":"not a maze"})");
+        const std::string sql = "INSERT INTO maze_map (map_name, map_data) VALUES (5, '" + junk + "')";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    carveAndSave();
+    EXPECT_EQ(main->m_textMapCount->text, "004");  // the junk row counts as a stored map
+
+    world->log().Clear();
+    main->SaveFile();
+    Settle();
+    EXPECT_EQ(Files(), (std::set<std::string>{"N_00000.txt", "N_00001.txt", "N_00002.txt"}));
+    for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(File(engine::Format("N_{0:00000}.txt", i)), saved[i]) << i;
+    EXPECT_EQ(world->log().Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(world->log().Contains(LogLevel::Error, "map 3 is not a map"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Quillvane/QVMisc.h"
 #include "_Scripts/Static.h"
 #include "_Scripts/TileManager.h"
+#include "_Scripts/_ForEditor/MapFormat.h"
 #include "_Scripts/_ForEditor/MapServerProtocol.h"
 #include "_Scripts/_Utils/Zipper.h"
 #include "engine/core/Application.h"
@@ -139,9 +140,9 @@ void CanvasMain::SaveMap() {
          });
 }
 
-bool CanvasMain::GroupByWidth(const json& reply, bool christmasOnly, std::vector<std::vector<std::string>>& byWidth) const {
+void CanvasMain::GroupByWidth(const json& reply, bool christmasOnly, std::vector<std::vector<std::string>>& byWidth) const {
     const auto list = MapServerProtocol::MapList(reply);
-    if (!list) return true;  // nothing listed: nothing to write
+    if (!list) return;  // nothing listed: nothing to write
     const int maxWidth = static_cast<int>(byWidth.size());
     for (const MapServerProtocol::MapEntry& e : *list) {
         if (christmasOnly) {
@@ -156,18 +157,21 @@ bool CanvasMain::GroupByWidth(const json& reply, bool christmasOnly, std::vector
                        std::to_string(maxWidth) + "; skipped");
             continue;
         }
+        // A row stored before the server checked what it takes may be anything: one such row
+        // costs its own level file, never the others'.
         std::string text;
         try {
             text = MapServerProtocol::DecodeMapData(e.map_data);
         } catch (const std::exception& ex) {
-            Log::Error("CanvasMain: map " + e.id + " cannot be decoded (" + ex.what() + "); nothing is written");
-            return false;
+            Log::Error("CanvasMain: map " + e.id + " cannot be decoded (" + ex.what() + "); skipped");
+            continue;
         }
         // A count past the packed text pads it with NUL characters, which no map holds.
-        const json map = text.find('\0') == std::string::npos ? json::parse(text, nullptr, false) : json();
-        if (!map.is_object() || !map.contains("mapData") || !map["mapData"].is_array()) {
-            Log::Error("CanvasMain: map " + e.id + " is not a map; nothing is written");
-            return false;
+        const nlohmann::ordered_json map =
+            text.find('\0') == std::string::npos ? nlohmann::ordered_json::parse(text, nullptr, false) : nullptr;
+        if (const std::string problem = MapFormat::Problem(map, *width); !problem.empty()) {
+            Log::Error("CanvasMain: map " + e.id + " is not a map (" + problem + "); skipped");
+            continue;
         }
         TileManager* board = TileManager::Instance();
         if (board && !board->FitsPool(map)) {
@@ -176,7 +180,6 @@ bool CanvasMain::GroupByWidth(const json& reply, bool christmasOnly, std::vector
         }
         byWidth[static_cast<size_t>(index)].push_back(std::move(text));
     }
-    return true;
 }
 
 std::string CanvasMain::MapsFolder() const {
@@ -221,7 +224,7 @@ void CanvasMain::SaveFile() {
         CanvasMain* c = self.get();
         if (!c || !reply) return;
         std::vector<std::vector<std::string>> byWidth(static_cast<size_t>(std::max(0, MaxBoardSize())));
-        if (!c->GroupByWidth(*reply, false, byWidth)) return;
+        c->GroupByWidth(*reply, false, byWidth);
         std::vector<Export> planned;
         int normal = 0, time = 0, dark = 0;
         for (size_t w = 0; w < byWidth.size(); ++w) {
@@ -245,7 +248,7 @@ void CanvasMain::SaveFileXMas() {
         CanvasMain* c = self.get();
         if (!c || !reply) return;
         std::vector<std::vector<std::string>> byWidth(static_cast<size_t>(std::max(0, MaxBoardSize())));
-        if (!c->GroupByWidth(*reply, true, byWidth)) return;
+        c->GroupByWidth(*reply, true, byWidth);
         std::vector<Export> planned;
         int number = 0;
         for (auto& texts : byWidth)

@@ -75,9 +75,9 @@ private:
         std::string text;
     };
     void ShowCount(const std::optional<nlohmann::json>& reply);
-    // Groups the listed maps by width (index width - 1), decoding each; false (with an error in the
-    // log) when a map cannot be decoded or is not a map, which stops the export before any write.
-    bool GroupByWidth(const nlohmann::json& reply, bool christmasOnly, std::vector<std::vector<std::string>>& byWidth) const;
+    // Groups the listed maps by width (index width - 1), decoding each; a row that cannot be
+    // decoded, is not a map of its width or does not fit the board is skipped with an error in the log.
+    void GroupByWidth(const nlohmann::json& reply, bool christmasOnly, std::vector<std::vector<std::string>>& byWidth) const;
     // Writes the planned files, folder first; stops at the first failure.
     bool WriteAll(const std::vector<Export>& files);
     int m_requestsOut = 0;
