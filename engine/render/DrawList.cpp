@@ -62,4 +62,19 @@ DrawList::MeshSpan DrawList::AddMesh(Texture* texture, uint32_t vertexCount, uin
     return {m_vertices.data() + v0, m_indices.data() + i0, base};
 }
 
+void DrawList::AddTurned(Texture* texture, const DrawVertex (&corners)[4]) {
+    if (m_clip.empty()) return;
+    if (m_commands.empty() || m_commands.back().kind != DrawCommand::Kind::Turned ||
+        m_commands.back().texture != texture || !(m_commands.back().clip == m_clip)) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Turned;
+        c.texture = texture;
+        c.clip = m_clip;
+        c.first = static_cast<uint32_t>(m_vertices.size());
+        m_commands.push_back(c);
+    }
+    m_vertices.insert(m_vertices.end(), corners, corners + 4);
+    m_commands.back().count += 4;
+}
+
 }  // namespace engine

@@ -25,11 +25,15 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-// Screen pixels from the top-left; u, v in 0..1 of the texture (u0 > u1 flips).
+// Screen pixels from the top-left; u, v in 0..1 of the texture (u0 > u1 flips). A transposed
+// quad runs u down the screen (y0 to y1) and v across it (x0 to x1): a vertical band of a
+// texture drawn along its width, such as an upright wall line.
 struct DrawQuad {
+    static constexpr uint32_t kTransposed = 1;
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
     Color32 color;
+    uint32_t flags = 0;  // a whole word, so a quad has no padding bytes (frames are hashed)
 };
 
 struct DrawVertex {
@@ -39,7 +43,9 @@ struct DrawVertex {
 };
 
 struct DrawCommand {
-    enum class Kind : uint8_t { Clear, Quads, Mesh };
+    // Turned: parallelograms of four vertices each (corners in order round it, one colour, the
+    // texture mapped affinely), the turned images; vertices as for a mesh, no indices.
+    enum class Kind : uint8_t { Clear, Quads, Mesh, Turned };
     Kind kind = Kind::Quads;
     Texture* texture = nullptr;  // none: plain colour
     PixelRect clip;              // always set: the camera's viewport at least
@@ -72,6 +78,9 @@ public:
         uint32_t base;
     };
     MeshSpan AddMesh(Texture* texture, uint32_t vertexCount, uint32_t indexCount);
+    // A parallelogram from its four corners in order round it; drawn in the first corner's colour,
+    // the texture mapped affinely from the first, second and fourth corners.
+    void AddTurned(Texture* texture, const DrawVertex (&corners)[4]);
 
     const std::vector<DrawCommand>& commands() const { return m_commands; }
     const std::vector<DrawQuad>& quads() const { return m_quads; }

@@ -37,23 +37,16 @@ void EmitRect(DrawList& list, const Affine2D& m, Rect r, Texture* texture, UVRec
         list.AddQuad(texture, {p0.x, p0.y, p1.x, p1.y, uv.uMin, uv.vBottom, uv.uMax, uv.vTop, color});
         return;
     }
-    Vec2 pts[5] = {r.min(), {r.xMax(), r.yMin()}, r.max(), {r.xMin(), r.yMax()}, r.center()};
-    float us[5] = {uv.uMin, uv.uMax, uv.uMax, uv.uMin, (uv.uMin + uv.uMax) / 2};
-    float vs[5] = {uv.vBottom, uv.vBottom, uv.vTop, uv.vTop, (uv.vBottom + uv.vTop) / 2};
-    // A quarter turn still covers an axis-aligned rectangle on screen, and SDL 2.26 turns a
-    // two-triangle mesh over such a rectangle into a plain copy that loses the turned mapping:
-    // those go out as four triangles round the centre. Any other turn is two triangles.
-    const bool quarterTurn = std::fabs(m.a) <= eps && std::fabs(m.d) <= eps;
-    const int n = quarterTurn ? 5 : 4;
-    auto span = list.AddMesh(texture, static_cast<uint32_t>(n), quarterTurn ? 12u : 6u);
-    for (int i = 0; i < n; ++i) {
+    // Turned: a parallelogram on screen, drawn by the back end's own affine fill.
+    const Vec2 pts[4] = {r.min(), {r.xMax(), r.yMin()}, r.max(), {r.xMin(), r.yMax()}};
+    const float us[4] = {uv.uMin, uv.uMax, uv.uMax, uv.uMin};
+    const float vs[4] = {uv.vBottom, uv.vBottom, uv.vTop, uv.vTop};
+    DrawVertex corners[4];
+    for (int i = 0; i < 4; ++i) {
         Vec2 s = m.Apply(pts[i]);
-        span.vertices[i] = {s.x, s.y, color, us[i], vs[i]};
+        corners[i] = {s.x, s.y, color, us[i], vs[i]};
     }
-    static const uint32_t fan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    static const uint32_t two[6] = {0, 1, 2, 0, 2, 3};
-    const uint32_t* idx = quarterTurn ? fan : two;
-    for (int i = 0; i < (quarterTurn ? 12 : 6); ++i) span.indices[i] = span.base + idx[i];
+    list.AddTurned(texture, corners);
 }
 
 void EmitFan(DrawList& list, const Affine2D& m, const Vec2* points, const Vec2* uvs, int count, Texture* texture,
@@ -80,6 +73,16 @@ void EmitSegment(DrawList& list, const Affine2D& m, Vec2 a, Vec2 b, float h0, fl
         Rect r = d.x == 0 ? Rect{a.x - h0, std::min(a.y, b.y), 2 * h0, std::fabs(d.y)}
                           : Rect{std::min(a.x, b.x), a.y - h0, std::fabs(d.x), 2 * h0};
         EmitRect(list, m, r, nullptr, {}, c0);
+        return;
+    }
+    if (texture && c0 == c1 && h0 == h1 && AxisAligned(m) && (d.x == 0 || d.y == 0)) {
+        // A textured band along an axis is a quad: u runs along the band, v across it from the
+        // side left of the way a to b; an upright band turns the texture (a transposed quad).
+        Vec2 n{-d.y / len, d.x / len};
+        Vec2 s0 = m.Apply(a + n * h0), s2 = m.Apply(b - n * h1);
+        DrawQuad q{s0.x, s0.y, s2.x, s2.y, u0, 0, u1, 1, c0};
+        if (d.x == 0) q.flags = DrawQuad::kTransposed;
+        list.AddQuad(texture, q);
         return;
     }
     Vec2 n{-d.y / len, d.x / len};

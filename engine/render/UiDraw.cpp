@@ -614,9 +614,15 @@ struct Walker {
         // Rotated or stretched: through the full mapping, layout pixels back to canvas units.
         Affine2D L = S * Translate({rect.xMin(), rect.yMax()}) * Affine2D{1 / sx, 0, 0, -1 / sy, 0, 0};
         for (const LaidGlyph& g : e.layout.glyphs) {
-            Vec2 pts[4] = {{g.x0, g.y0}, {g.x1, g.y0}, {g.x1, g.y1}, {g.x0, g.y1}};
-            Vec2 uvs[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
-            EmitFan(list, L, pts, uvs, 4, g.page, colorOf(g.run));
+            const Vec2 pts[4] = {{g.x0, g.y0}, {g.x1, g.y0}, {g.x1, g.y1}, {g.x0, g.y1}};
+            const Vec2 uvs[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
+            const Color32 col = colorOf(g.run);
+            DrawVertex corners[4];
+            for (int i = 0; i < 4; ++i) {
+                Vec2 s = L.Apply(pts[i]);
+                corners[i] = {s.x, s.y, col, uvs[i].x, uvs[i].y};
+            }
+            list.AddTurned(g.page, corners);
         }
     }
 };

@@ -1,6 +1,6 @@
 // The accelerated back end (drawing onto a texture, read back) against the software frame over
 // the scenes where they have parted before: translucent dims and shadows, sliced and tiled
-// images, text and lines.
+// images, text, lines, textured wall lines and turned pictures.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -157,6 +157,52 @@ void Lines() {
     hint->numCornerVertices = 4;
 }
 
+// Textured wall lines along both axes, drawn either way round (the texture's rows differ, so a
+// band turned the wrong way parts whole areas), and a tiled one.
+void WallLines() {
+    MakeCamera(6, Color::FromRGB(0xBEEBFF));
+    GameObject* go = GameObject::Create("Walls");
+    auto* walls = go->AddComponent<DiscreteLines>();
+    walls->width = 0.6f;
+    walls->texture = Sprites::Load("theme_0_line")->texture();
+    walls->SetPoints({{-4, -5}, {4, -5}, {4, 5}, {-4, 5}, {-3, -4}, {-3, 4}, {3, 4}, {3, -4}, {-1, 2}, {1, 2}});
+    walls->SetColors({Color32(255, 255, 255), Color32(255, 255, 255), Color32(255, 255, 255),
+                      Color32(255, 255, 255, 160), Color32(255, 200, 120)});
+    walls->Draw();
+    GameObject* tiledGo = GameObject::Create("Tiled");
+    auto* tiled = tiledGo->AddComponent<DiscreteLines>();
+    tiled->width = 0.5f;
+    tiled->texture = Sprites::Load("theme_0_line")->texture();
+    tiled->textureMode = LineTextureMode::Tile;
+    tiled->textureScale = 0.4f;
+    tiled->SetPoints({{0, -4}, {0, 1}, {-2, -2}, {2, -2}});
+    tiled->Draw();
+}
+
+// Turned pictures on a canvas: the popup's burst at an odd angle, a quarter turn, a picture turned
+// past half a turn and faded, and turned text.
+void TurnedImages() {
+    Board();
+    Canvas* c = Overlay(0);
+    Image* burst = Element<Image>(c->transform(), {20, 100, 200, 200});
+    burst->sprite = Sprites::Load("coin_burst");
+    burst->color = Color(1, 0.93f, 0.6f, 0.9f);
+    burst->rectTransform()->SetPivot({0.5f, 0.5f});
+    burst->rectTransform()->SetAnchoredPosition({120, 200});
+    burst->transform()->SetLocalRotation(23);
+    Image* quarter = Element<Image>(c->transform(), {10, 10, 90, 60});
+    quarter->sprite = Sprites::Load("button_orange");
+    quarter->transform()->SetLocalRotation(90);
+    quarter->rectTransform()->SetAnchoredPosition({100, 10});
+    Image* faded = Element<Image>(c->transform(), {140, 20, 70, 70});
+    faded->sprite = Sprites::Load("star");
+    faded->color = Color(1, 1, 1, 0.6f);
+    faded->transform()->SetLocalRotation(200);
+    faded->rectTransform()->SetAnchoredPosition({210, 90});
+    Label(c->transform(), {20, 250, 200, 40}, "Daily bonus", 24, Color::FromRGB(0x2A3A55))
+        ->transform()->SetLocalRotation(-12);
+}
+
 // The graphics driver is loaded and unloaded with each accelerated frame; kept loaded, what it
 // keeps until exit can be told apart from our leaks by the leak checker's suppressions.
 void KeepGraphicsDriversLoaded() {
@@ -215,7 +261,7 @@ TEST(RenderBackends, AcceleratedFrameMatchesTheSoftwareFrame) {
         const char* name;
         void (*build)();
     } scenes[] = {{"popup dim", PopupDim}, {"dark shadow", DarkShadow}, {"sliced and tiled", SlicedAndTiled},
-                  {"text", Texts}, {"lines", Lines}};
+                  {"text", Texts}, {"lines", Lines}, {"wall lines", WallLines}, {"turned images", TurnedImages}};
     for (const auto& scene : scenes) {
         SCOPED_TRACE(scene.name);
         Renderer::Pixels soft = Draw(Renderer::Mode::Headless, scene.build);
@@ -232,6 +278,44 @@ TEST(RenderBackends, AcceleratedFrameMatchesTheSoftwareFrame) {
             Renderer::SavePNG(accel, std::string("backends-") + scene.name + ".accelerated.png");
         }
     }
+}
+
+// A textured band keeps its texture's rows across it and its columns along it whichever way it
+// runs: v = 0 on the side left of the way from its start to its end, u = 0 at its start.
+TEST(RenderBackends, TexturedBandsKeepTheirOrientationOnBothPaths) {
+    // Texels: top row red, green; bottom row blue, white (bytes R, G, B, A).
+    const Color32 texel[2][2] = {{Color32(255, 0, 0), Color32(0, 255, 0)}, {Color32(0, 0, 255), Color32(255, 255, 255)}};
+    const struct {
+        const char* name;
+        Vec2 a, b;
+    } bands[] = {{"rightwards", {-3, 0}, {3, 0}}, {"leftwards", {3, 0}, {-3, 0}},
+                 {"upwards", {0, -3}, {0, 3}},    {"downwards", {0, 3}, {0, -3}}};
+    for (Renderer::Mode mode : {Renderer::Mode::Headless, Renderer::Mode::Offscreen})
+        for (const auto& band : bands) {
+            SCOPED_TRACE(std::string(band.name) + (mode == Renderer::Mode::Headless ? ", software" : ", accelerated"));
+            Renderer::Pixels px = Draw(mode, [&] {
+                MakeCamera(6, Color::FromRGB(0x203040));
+                Texture* tex = Textures::FromPixels("quarters", 2, 2, {0xff0000ffu, 0xff00ff00u, 0xffff0000u, 0xffffffffu});
+                auto* line = GameObject::Create("Band")->AddComponent<DiscreteLines>();
+                line->width = 2;
+                line->texture = tex;
+                line->SetPoints({band.a, band.b});
+                line->Draw();
+            });
+            ASSERT_FALSE(px.empty());
+            const Vec2 dir = (band.b - band.a) / 6.0f, left{-dir.y, dir.x};
+            const float ppu = kH / 12.0f;
+            for (int along = 0; along < 2; ++along)
+                for (int side = 0; side < 2; ++side) {
+                    Vec2 w = band.a + dir * (1.5f + 3.0f * along) + left * (side == 0 ? 0.5f : -0.5f);
+                    Color32 got = px.At(static_cast<int>(kW / 2 + w.x * ppu), static_cast<int>(kH / 2 - w.y * ppu));
+                    // The accelerated path filters linearly: a texel's centre comes within a few steps.
+                    const Color32 want = texel[side][along];
+                    EXPECT_TRUE(std::abs(got.r - want.r) <= 8 && std::abs(got.g - want.g) <= 8 && std::abs(got.b - want.b) <= 8)
+                        << (along ? "end" : "start") << (side ? ", right side" : ", left side") << ": got " << int(got.r)
+                        << "," << int(got.g) << "," << int(got.b);
+                }
+        }
 }
 
 }  // namespace

@@ -104,13 +104,37 @@ void ConvertQuads(const DrawList& list, const DrawCommand& c, std::vector<SDL_Ve
     for (uint32_t i = 0; i < c.count; ++i) {
         SDL_Color col{q[i].color.r, q[i].color.g, q[i].color.b, q[i].color.a};
         SDL_Vertex* v = &verts[static_cast<size_t>(i) * 4];
+        const bool turned = (q[i].flags & DrawQuad::kTransposed) != 0;
         v[0] = {{q[i].x0, q[i].y0}, col, UV(q[i].u0, q[i].v0)};
-        v[1] = {{q[i].x1, q[i].y0}, col, UV(q[i].u1, q[i].v0)};
+        v[1] = {{q[i].x1, q[i].y0}, col, turned ? UV(q[i].u0, q[i].v1) : UV(q[i].u1, q[i].v0)};
         v[2] = {{q[i].x1, q[i].y1}, col, UV(q[i].u1, q[i].v1)};
-        v[3] = {{q[i].x0, q[i].y1}, col, UV(q[i].u0, q[i].v1)};
+        v[3] = {{q[i].x0, q[i].y1}, col, turned ? UV(q[i].u1, q[i].v0) : UV(q[i].u0, q[i].v1)};
         int b = static_cast<int>(i * 4);
         int* o = &idx[static_cast<size_t>(i) * 6];
         o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
+    }
+}
+
+// Parallelograms as four triangles round the centre each: SDL 2.26 turns a two-triangle mesh over
+// an axis-aligned rectangle (a quarter turn) into a plain copy that loses the turned mapping.
+void ConvertTurned(const DrawList& list, const DrawCommand& c, std::vector<SDL_Vertex>& verts, std::vector<int>& idx) {
+    const uint32_t quads = c.count / 4;
+    verts.resize(static_cast<size_t>(quads) * 5);
+    idx.resize(static_cast<size_t>(quads) * 12);
+    const DrawVertex* src = list.vertices().data() + c.first;
+    for (uint32_t i = 0; i < quads; ++i) {
+        const DrawVertex* q = src + 4 * i;
+        SDL_Color col{q[0].color.r, q[0].color.g, q[0].color.b, q[0].color.a};
+        SDL_Vertex* v = &verts[static_cast<size_t>(i) * 5];
+        for (int k = 0; k < 4; ++k) v[k] = {{q[k].x, q[k].y}, col, UV(q[k].u, q[k].v)};
+        v[4] = {{(q[0].x + q[2].x) / 2, (q[0].y + q[2].y) / 2}, col, UV((q[0].u + q[2].u) / 2, (q[0].v + q[2].v) / 2)};
+        const int b = static_cast<int>(i * 5);
+        int* o = &idx[static_cast<size_t>(i) * 12];
+        for (int k = 0; k < 4; ++k) {
+            o[3 * k] = b + 4;
+            o[3 * k + 1] = b + k;
+            o[3 * k + 2] = b + (k + 1) % 4;
+        }
     }
 }
 
@@ -168,6 +192,13 @@ public:
                     soft::Mips* mips = c.texture ? MipsFor(*c.texture) : nullptr;
                     if (c.texture && !mips) break;
                     soft::DrawQuads(target, list.quads().data() + c.first, c.count, c.clip, mips);
+                    break;
+                }
+                case DrawCommand::Kind::Turned: {
+                    flush();
+                    soft::Mips* mips = c.texture ? MipsFor(*c.texture) : nullptr;
+                    if (c.texture && !mips) break;
+                    soft::DrawTurned(target, list.vertices().data() + c.first, c.count / 4, c.clip, mips);
                     break;
                 }
                 case DrawCommand::Kind::Mesh: {
@@ -292,6 +323,7 @@ public:
             if (tx) SDL_SetTextureBlendMode(tx, SDL_BLENDMODE_BLEND);
             else SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_BLEND);
             if (c.kind == DrawCommand::Kind::Quads) ConvertQuads(list, c, m_verts, m_idx);
+            else if (c.kind == DrawCommand::Kind::Turned) ConvertTurned(list, c, m_verts, m_idx);
             else ConvertMesh(list, c, m_verts, m_idx);
             SDL_RenderGeometry(m_r, tx, m_verts.data(), static_cast<int>(m_verts.size()), m_idx.data(),
                                static_cast<int>(m_idx.size()));

@@ -45,5 +45,9 @@ struct Mips {
 void Fill(Target& t, PixelRect rect, Color32 color);
 // Draws quads in order, each clipped to `clip`; nearest sampling of `tex` (none: plain colour).
 void DrawQuads(Target& t, const DrawQuad* quads, size_t count, PixelRect clip, Mips* tex);
+// Draws parallelograms (four corners each, in order round it) in order, each clipped to `clip`:
+// the pixels whose centres lie inside, nearest sampling of `tex` mapped affinely from corners 0, 1
+// and 3, tinted by corner 0's colour (no texture: plain colour).
+void DrawTurned(Target& t, const DrawVertex* corners, size_t quadCount, PixelRect clip, Mips* tex);
 
 }  // namespace engine::soft
