@@ -14,8 +14,12 @@ if [ "${1:-}" = "--sanitize" ]; then
 elif [ "${1:-}" = "--tsan" ]; then
   # The engine and game tests under ThreadSanitizer.
   bash "$root/scripts/build.sh" "$root/build-tsan" -DQP_TSAN=ON -DQP_BUILD_BENCH=OFF
-  # The suppressions are for system libraries built without ThreadSanitizer only.
-  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
+  # The suppressions are for system libraries built without ThreadSanitizer only. Read from a copy
+  # outside the tree: the installed-game test hides the source and build trees from its run.
+  supp="$(mktemp)"
+  trap 'rm -f "$supp"' EXIT
+  cp "$root/tests/tsan.supp" "$supp"
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$supp"
   ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure
 elif [ "${1:-}" = "--clang-ubsan" ]; then
   # The sanitizer build with clang, whose UndefinedBehaviorSanitizer also checks float casts.
