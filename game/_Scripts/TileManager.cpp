@@ -1060,6 +1060,8 @@ void TileManager::SetStartEndPoint() {
         end->gameObject()->SetActive(true);
         MoveMarker(end, goal);
     }
+    // The gift marker shows only where this carve puts a gift: an earlier carve's stays otherwise.
+    if (Transform* marker = m_gift.get()) marker->gameObject()->SetActive(false);
     if (m_isMakeGift) PlaceGift(start, goal);
 }
 

@@ -123,6 +123,21 @@ TEST_F(EditorTaps, TheBrushPlacesTheCatAndTheGoalWhereTheCellsAreTapped) {
     EXPECT_EQ(Map(), before) << "the wall brush places no marker";
 }
 
+TEST_F(EditorTaps, ACarveWithoutTheGiftOnTheSameBoardTakesTheEarlierGiftMarkerAway) {
+    Tap("BtnMakeMaze");
+    ASSERT_TRUE(GiftCell());
+    ASSERT_TRUE(Board()->m_gift->gameObject()->activeInHierarchy());
+    Tap("ToggleGift/Box");
+    Tap("BtnMakeMaze");
+    EXPECT_FALSE(GiftCell());
+    EXPECT_FALSE(Board()->m_gift->gameObject()->activeInHierarchy());
+    // And the gift comes back with the toggle.
+    Tap("ToggleGift/Box");
+    Tap("BtnMakeMaze");
+    EXPECT_TRUE(GiftCell());
+    EXPECT_TRUE(Board()->m_gift->gameObject()->activeInHierarchy());
+}
+
 TEST_F(EditorTaps, MakeMazeCarvesWithOrWithoutTheGiftAsTheToggleSays) {
     const std::string empty = Map();
     Tap("BtnMakeMaze");
