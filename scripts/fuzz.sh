@@ -8,7 +8,7 @@ seconds="${1:-30}"; shift || true
 build="$root/build-fuzz"
 CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER="${CC:-clang}" -DCMAKE_CXX_COMPILER="${CXX:-clang++}" -DQP_FUZZ=ON -DQP_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 4)" --target fuzz_all
+cmake --build "$build" -j "${QP_JOBS:-$(nproc 2>/dev/null || echo 4)}" --target fuzz_all  # QP_JOBS as in build.sh
 
 # The committed files each reader sees in the game: maps, settings, scripts.
 seeds_for() {

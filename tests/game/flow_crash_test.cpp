@@ -9,11 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "_Scripts/Static.h"
@@ -62,23 +66,43 @@ Game StartGame(const fs::path& data, const fs::path& script) {
     return g;
 }
 
+// The next whole line of the game's stderr, waiting until `until`; nothing at its end or then.
+std::optional<std::string> NextLine(int fd, std::chrono::steady_clock::time_point until, std::string& pending) {
+    char buf[4096];
+    for (;;) {
+        if (const size_t nl = pending.find('\n'); nl != std::string::npos) {
+            std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return std::nullopt;
+        pending.append(buf, static_cast<size_t>(n));
+    }
+}
+
 // Reads the game's stderr until `until` or its end; returns the lines.
 std::vector<std::string> ReadLines(int fd, std::chrono::steady_clock::time_point until) {
     std::vector<std::string> lines;
     std::string pending;
-    char buf[4096];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        pending.append(buf, static_cast<size_t>(n));
-        for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
-            lines.push_back(pending.substr(0, nl));
-    }
+    while (auto line = NextLine(fd, until, pending)) lines.push_back(std::move(*line));
     return lines;
+}
+
+// Reads the game's stderr until `acks` acknowledgements have come, its end, or `until`; returns
+// how many came.
+int ReadAcks(int fd, int acks, std::chrono::steady_clock::time_point until, std::string& pending) {
+    int seen = 0;
+    while (seen < acks) {
+        const auto line = NextLine(fd, until, pending);
+        if (!line) break;
+        seen += line->find("progress saved") != std::string::npos;
+    }
+    return seen;
 }
 
 int Finish(Game& g, bool kill) {
@@ -112,37 +136,51 @@ protected:
     fs::path dir;
 };
 
-// Each run clears levels of one chapter upward from what is stored, one every few frames,
-// and is killed at a random moment; the acknowledged clears ("progress saved") must be stored.
+// Each run clears up to 20 levels of one chapter upward from what is stored, one every few
+// frames, then idles; it is killed at a random moment: during start-up (the store opening, the
+// record read), or a random few microseconds after a random number of clears were acknowledged,
+// while it goes on saving. Every clear acknowledged before the kill ("progress saved", also the
+// lines still in the pipe) must be stored.
 TEST_F(CrashSafety, EveryAcknowledgedClearSurvivesAKill) {
     std::mt19937 random(20270102);
     std::array<int32_t, 5> acknowledged{};
-    for (int run = 0; run < 20; ++run) {
+    constexpr int kRuns = 20, kClearsPerRun = 20;
+    int killedRunning = 0;
+    for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const int chapter = run % 5;
         const std::array<int32_t, 5> stored = StoredNormal(dir);
         for (int c = 0; c < 5; ++c) ASSERT_GE(stored[static_cast<size_t>(c)], acknowledged[static_cast<size_t>(c)]) << c;
         const fs::path script = dir / "clears.txt";
+        const int first = stored[static_cast<size_t>(chapter)] + 1;
+        const int clears = std::min(kClearsPerRun, 101 - first);
         {
             std::ofstream out(script);
-            for (int level = stored[static_cast<size_t>(chapter)] + 1; level <= 100; ++level)
+            for (int level = first; level < first + clears; ++level)
                 out << "progress normal " << chapter + 1 << ' ' << level << "\nwait 0.05\n";
-            out << "quit\n";
+            out << "wait 100000\nquit\n";  // alive until the kill
         }
         Game g = StartGame(dir, script);
         ASSERT_GT(g.pid, 0);
-        const auto killAt = std::chrono::steady_clock::now() +
-                            std::chrono::milliseconds(std::uniform_int_distribution<int>(100, 1500)(random));
-        // The acknowledgement lines in order of the script: the n-th names level stored + n.
-        int acks = 0;
-        for (const std::string& line : ReadLines(g.err, killAt))
-            if (line.find("progress saved") != std::string::npos) ++acks;
-        Finish(g, true);
+        // One run in five dies in its start-up.
+        const int waitFor = std::min(clears, std::uniform_int_distribution<int>(-4, kClearsPerRun)(random));
+        std::string pending;
+        int acks = waitFor > 0 ? ReadAcks(g.err, waitFor, std::chrono::steady_clock::now() + std::chrono::seconds(60), pending) : 0;
+        const int sleepUs = waitFor > 0 ? std::uniform_int_distribution<int>(0, 2000)(random)
+                                        : std::uniform_int_distribution<int>(0, 60000)(random);
+        std::this_thread::sleep_for(std::chrono::microseconds(sleepUs));
+        ::kill(g.pid, SIGKILL);
+        // What it wrote before it died is still in the pipe, and acknowledged as well.
+        acks += ReadAcks(g.err, std::numeric_limits<int>::max(), std::chrono::steady_clock::now() + std::chrono::seconds(10),
+                         pending);
+        const int status = Finish(g, false);
+        killedRunning += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (acks > 0) acknowledged[static_cast<size_t>(chapter)] = stored[static_cast<size_t>(chapter)] + acks;
     }
     const std::array<int32_t, 5> stored = StoredNormal(dir);
     for (int c = 0; c < 5; ++c) EXPECT_GE(stored[static_cast<size_t>(c)], acknowledged[static_cast<size_t>(c)]) << c;
     EXPECT_GT(acknowledged[0] + acknowledged[1] + acknowledged[2] + acknowledged[3] + acknowledged[4], 0);
+    EXPECT_EQ(killedRunning, kRuns);  // every kill landed in a live run
 }
 
 TEST_F(CrashSafety, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsProgress) {
