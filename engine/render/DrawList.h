@@ -22,6 +22,15 @@ struct PixelRect {
         int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
         return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
+    // The smallest rectangle holding both (an empty one adds nothing).
+    PixelRect Union(const PixelRect& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+        int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    long long area() const { return empty() ? 0 : static_cast<long long>(w) * h; }
     bool operator==(const PixelRect&) const = default;
 };
 
@@ -52,6 +61,17 @@ struct DrawCommand {
     Color32 clearColor;
     uint32_t first = 0, count = 0;            // quads, or vertices for a mesh
     uint32_t firstIndex = 0, indexCount = 0;  // mesh indices (relative to `first`)
+    PixelRect bounds;  // the pixels it may touch (within clip), set by DrawList::Finish
+};
+
+// What one drawn thing (a graphic, a world renderer) put into a frame: who drew it, a digest of
+// everything it emitted (geometry, colours, textures and their versions, clips) and the pixels
+// it may touch. Two frames whose items match in order, digest and bounds look the same.
+struct DrawItem {
+    const void* id = nullptr;  // none: draws outside any item (the clears)
+    uint64_t digest = 0;
+    PixelRect bounds;
+    uint32_t firstCommand = 0, firstQuad = 0, firstVertex = 0, firstIndex = 0;
 };
 
 // Consecutive draws with the same texture and clip merge into one command, so a board of cells
@@ -82,6 +102,13 @@ public:
     // the texture mapped affinely from the first, second and fourth corners.
     void AddTurned(Texture* texture, const DrawVertex (&corners)[4]);
 
+    // What follows is drawn by `id` (until the next item starts), so a frame can be compared
+    // with the last one thing by thing.
+    void BeginItem(const void* id);
+    // Closes the list: the digests and bounds of its items and the bounds of its commands.
+    void Finish();
+    const std::vector<DrawItem>& items() const { return m_items; }
+
     const std::vector<DrawCommand>& commands() const { return m_commands; }
     const std::vector<DrawQuad>& quads() const { return m_quads; }
     const std::vector<DrawVertex>& vertices() const { return m_vertices; }
@@ -95,6 +122,7 @@ private:
     std::vector<DrawQuad> m_quads;
     std::vector<DrawVertex> m_vertices;
     std::vector<uint32_t> m_indices;
+    std::vector<DrawItem> m_items;
 };
 
 // What a back end does with a frame.
@@ -105,6 +133,12 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual void Execute(const DrawList& list) = 0;
+    // Draws only the parts of the list within `regions` over the frame drawn last, which stays
+    // as it was elsewhere. A back end that keeps no frame draws it all.
+    virtual void ExecuteRegions(const DrawList& list, const std::vector<PixelRect>& regions) {
+        (void)regions;
+        Execute(list);
+    }
     virtual void Present() {}
     // The last frame drawn, RGBA bytes per pixel from the top row; false when there is none.
     virtual bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) = 0;

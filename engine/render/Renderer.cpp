@@ -24,6 +24,7 @@
 #include "engine/loop/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprites.h"
@@ -53,43 +54,14 @@ struct State {
     uint64_t drawnFrame = 0;  // Time::frameCount() of the last frame drawn inside the loop
     bool drawnOutside = false;
     std::vector<uint32_t> scratch;
-    // A window skips drawing a frame identical to the one it shows, so an idle screen costs
-    // almost nothing; any window event forces the next frame out.
-    uint64_t shownHash = 0;
+    // Only what changed since the frame on screen is drawn, and a frame identical to it not at
+    // all, so an idle screen costs almost nothing; any window event forces a whole frame out.
+    FrameDamage damage;
+    FrameDamage::Result damaged;
+    bool fullFrames = false;  // every frame drawn and presented whole
     bool windowDirty = true;
     bool hidden = false;  // minimised or hidden, and its pause sent
 };
-
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdull;
-}
-
-template <class T>
-uint64_t HashBytes(uint64_t h, const std::vector<T>& v) {
-    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
-    size_t n = v.size() * sizeof(T), i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = Mix(h, w);
-    }
-    uint64_t tail = 0;
-    if (i < n) std::memcpy(&tail, p + i, n - i);
-    return Mix(Mix(h, tail), n);
-}
-
-uint64_t HashFrame(const DrawList& list) {
-    uint64_t h = Mix(static_cast<uint64_t>(list.width()), static_cast<uint64_t>(list.height()));
-    for (const DrawCommand& c : list.commands()) {
-        h = Mix(h, reinterpret_cast<uintptr_t>(c.texture));
-        h = Mix(h, c.texture ? c.texture->version() : 0);
-    }
-    h = HashBytes(h, list.commands());
-    h = HashBytes(h, list.quads());
-    h = HashBytes(h, list.vertices());
-    return HashBytes(h, list.indices());
-}
 
 State& St() {
     static State s;
@@ -283,6 +255,10 @@ bool Renderer::Init(Mode mode, int width, int height, const std::string& title) 
     if (s.mode == Mode::Null) s.backend = CreateNullBackend(width, height);
     IMG_Init(IMG_INIT_PNG);
     s.init = true;
+    s.damage.Forget();
+    s.windowDirty = true;
+    const char* full = std::getenv("QP_FULL_FRAMES");
+    s.fullFrames = full && std::string(full) == "1";
     s.drawnOutside = false;
     s.drawnFrame = 0;
     ScreenChanged(width, height);
@@ -359,6 +335,8 @@ bool Renderer::SetWindowIcon(const std::string& file) {
 }
 Renderer::Mode Renderer::mode() { return St().mode; }
 void Renderer::SetDrawEveryFrame(bool on) { St().everyFrame = on; }
+void Renderer::SetFullFrames(bool on) { St().fullFrames = on; }
+bool Renderer::fullFrames() { return St().fullFrames; }
 const Renderer::Stats& Renderer::stats() { return St().stats; }
 const DrawList& Renderer::lastDrawList() { return St().list; }
 
@@ -395,6 +373,7 @@ void Renderer::DrawFrame(bool present) {
         PixelRect vp = CameraViewport(*cam, H).Intersect({0, 0, W, H});
         if (vp.empty()) continue;
         ++st.cameras;
+        list.BeginItem(cam);
         if (cam->clearColor) list.Clear(vp, Color32::From(Color{cam->backgroundColor.r, cam->backgroundColor.g,
                                                                   cam->backgroundColor.b, 1}));
         DrawContext world;
@@ -433,6 +412,7 @@ void Renderer::DrawFrame(bool present) {
         for (Item& it : items) {
             list.SetClip(vp);
             if (it.renderer) {
+                list.BeginItem(it.renderer);
                 it.renderer->Draw(world);
                 ++st.worldRenderers;
             } else {
@@ -448,28 +428,33 @@ void Renderer::DrawFrame(bool present) {
     screen.viewport = {0, 0, W, H};
     screen.visible = {0, 0, static_cast<float>(W), static_cast<float>(H)};
     for (Canvas* c : overlay) {
+        list.BeginItem(c);
         list.SetClip(screen.viewport);
         uidraw::DrawCanvas(*c, screen, counters);
         ++st.canvases;
     }
     uidraw::EndFrame();
 
-    if (s.mode == Mode::Window && present && s.pendingCaptures.empty()) {
-        uint64_t hash = HashFrame(list);
-        if (!s.windowDirty && hash == s.shownHash) {
-            s.stats = st;
-            if (Player::inFrame()) s.drawnFrame = Time::frameCount();
-            return;
-        }
-        s.shownHash = hash;
-        s.windowDirty = false;
-    }
-    backend->Execute(list);
+    list.Finish();
+
+    // Only what changed since the frame on hand is drawn again.
+    FrameDamage::Result& damage = s.damaged;
+    s.damage.Update(list, damage);
+    if (s.fullFrames || (s.mode == Mode::Window && s.windowDirty)) damage.whole = true;
+    s.windowDirty = false;
     st.graphics = counters.graphics;
     st.culled += counters.culled;
     st.quads = list.quads().size();
     st.meshVertices = list.vertices().size();
     st.commands = list.commands().size();
+    if (damage.whole) {
+        backend->Execute(list);
+        st.redrawnPixels = static_cast<long long>(W) * H;
+    } else if (!damage.unchanged()) {
+        backend->ExecuteRegions(list, damage.regions);
+        st.redrawnRegions = static_cast<int>(damage.regions.size());
+        for (const PixelRect& r : damage.regions) st.redrawnPixels += r.area();
+    }
     s.stats = st;
     if (Player::inFrame()) {
         s.drawnFrame = Time::frameCount();
@@ -477,7 +462,6 @@ void Renderer::DrawFrame(bool present) {
     } else {
         s.drawnOutside = true;
     }
-
     if (!s.pendingCaptures.empty()) {
         std::vector<std::string> paths;
         paths.swap(s.pendingCaptures);
@@ -487,7 +471,7 @@ void Renderer::DrawFrame(bool present) {
         else
             Log::Warning("capture: no frame to read");
     }
-    if (present) backend->Present();
+    if (present && !damage.unchanged()) backend->Present();
 }
 
 Renderer::Pixels Renderer::CapturePixels() {
@@ -554,6 +538,11 @@ void Renderer::PumpEvents() {
         switch (e.type) {
             case SDL_QUIT:
                 Application::Quit();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The kept frame's pixels are gone.
+                s.windowDirty = true;
                 break;
             case SDL_WINDOWEVENT:
                 s.windowDirty = true;

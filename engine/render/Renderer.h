@@ -42,6 +42,10 @@ public:
         size_t quads = 0;
         size_t meshVertices = 0;
         size_t commands = 0;
+        // What the last frame drew again over the one before: the pixels (the whole screen for a
+        // whole frame, none when nothing changed) and how many rectangles (none when whole).
+        long long redrawnPixels = 0;
+        int redrawnRegions = 0;
     };
 
     // Starts the renderer with a game screen of width x height pixels (the window's letterboxed
@@ -64,6 +68,10 @@ public:
     // Headless runs draw a frame only when asked (a capture, or every frame once this is on);
     // a window draws every frame.
     static void SetDrawEveryFrame(bool on);
+    // Each frame drawn and presented whole, changed or not, instead of only what changed since
+    // the frame on screen (on at Init when the environment has QP_FULL_FRAMES=1).
+    static void SetFullFrames(bool on);
+    static bool fullFrames();
     // Draws the current scene now (the render phase calls it).
     static void RenderFrame();
 

@@ -1,10 +1,17 @@
 // Textures.
 #include "engine/render/Texture.h"
 
+#include <atomic>
+
 namespace engine {
+namespace {
+// Versions are unique over the run, so a texture made where a freed one was never passes for it.
+std::atomic<uint64_t> g_versions{0};
+uint64_t NextVersion() { return ++g_versions; }
+}  // namespace
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint32_t> rgba)
-    : m_name(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(rgba)) {
+    : m_name(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(rgba)), m_version(NextVersion()) {
     m_pixels.resize(static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0));
 }
 
@@ -24,7 +31,7 @@ const std::vector<uint32_t>& Texture::pixels() const {
 std::vector<uint32_t>& Texture::mutablePixels() {
     if (m_source && m_pixels.empty()) Make();
     m_source = nullptr;
-    ++m_version;
+    m_version = NextVersion();
     return m_pixels;
 }
 
@@ -44,7 +51,7 @@ void Texture::SetSource(int width, int height, Source source) {
     m_pixels.shrink_to_fit();
     m_source = std::move(source);
     if (!m_source) m_pixels.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
-    ++m_version;
+    m_version = NextVersion();
 }
 
 void Texture::ReleasePixels() {
@@ -59,7 +66,7 @@ void Texture::Reset(int width, int height, std::vector<uint32_t> rgba) {
     m_pixels = std::move(rgba);
     m_pixels.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
     m_source = nullptr;
-    ++m_version;
+    m_version = NextVersion();
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ public:
     // Pixels to edit: the texture keeps them from now on (its source is dropped).
     std::vector<uint32_t>& mutablePixels();
     // Bumped whenever the pixels change, so a back end knows to upload them again (not when a
-    // source makes the same pixels again).
+    // source makes the same pixels again); never the same for two textures of one run.
     uint64_t version() const { return m_version; }
     // How the texture repeats along a line renderer.
     bool repeat = false;

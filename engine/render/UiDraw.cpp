@@ -214,6 +214,7 @@ struct Walker {
                 return;
             }
         }
+        list.BeginItem(&g);
         list.SetClip(clip);
         for (size_t i = s0; i < shadows.size(); ++i) {
             Shadow* sh = shadows[i];

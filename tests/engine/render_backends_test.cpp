@@ -3,8 +3,6 @@
 // images, text, lines, textured wall lines and turned pictures.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -24,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ShadowHoles.h"
 #include "engine/ui/Text.h"
+#include "support/FrameMatch.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -203,19 +202,8 @@ void TurnedImages() {
         ->transform()->SetLocalRotation(-12);
 }
 
-// The graphics driver is loaded and unloaded with each accelerated frame; kept loaded, what it
-// keeps until exit can be told apart from our leaks by the leak checker's suppressions.
-void KeepGraphicsDriversLoaded() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    for (const char* lib : {"libGL.so.1", "libEGL.so.1", "libEGL_mesa.so.0", "libGLX.so.0", "libglapi.so.0",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
-}
-
 Renderer::Pixels Draw(Renderer::Mode mode, const std::function<void()>& build) {
-    if (mode == Renderer::Mode::Offscreen) KeepGraphicsDriversLoaded();
+    if (mode == Renderer::Mode::Offscreen) testing_support::KeepGraphicsDriversLoaded();
     testing_support::HeadlessWorld world;
     Renderer::Pixels px;
     if (!Renderer::Init(mode, kW, kH)) {
@@ -228,30 +216,6 @@ Renderer::Pixels Draw(Renderer::Mode mode, const std::function<void()>& build) {
     Renderer::Shutdown();
     Application::SetScreenSize(750, 1334);
     return px;
-}
-
-// A pixel matches when the other frame has a colour close to it at the same place or one pixel
-// beside it: the two paths filter textures differently and round edges a pixel apart, which
-// moves single edge pixels; a wrong blend or a lost draw moves whole areas.
-int Unmatched(const Renderer::Pixels& a, const Renderer::Pixels& b, int tolerance) {
-    auto close = [&](uint32_t p, uint32_t q) {
-        for (int k = 0; k < 24; k += 8)
-            if (std::abs(static_cast<int>((p >> k) & 255) - static_cast<int>((q >> k) & 255)) > tolerance) return false;
-        return true;
-    };
-    int bad = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            uint32_t p = a.rgba[static_cast<size_t>(y) * a.width + x];
-            bool found = false;
-            for (int dy = -1; dy <= 1 && !found; ++dy)
-                for (int dx = -1; dx <= 1 && !found; ++dx) {
-                    int qx = std::clamp(x + dx, 0, b.width - 1), qy = std::clamp(y + dy, 0, b.height - 1);
-                    found = close(p, b.rgba[static_cast<size_t>(qy) * b.width + qx]);
-                }
-            if (!found) ++bad;
-        }
-    return bad;
 }
 
 TEST(RenderBackends, AcceleratedFrameMatchesTheSoftwareFrame) {
@@ -271,7 +235,7 @@ TEST(RenderBackends, AcceleratedFrameMatchesTheSoftwareFrame) {
         ASSERT_EQ(accel.width, soft.width);
         ASSERT_EQ(accel.height, soft.height);
         const int limit = kW * kH / 25;
-        int bad = std::max(Unmatched(soft, accel, 24), Unmatched(accel, soft, 24));
+        int bad = std::max(testing_support::Unmatched(soft, accel, 24), testing_support::Unmatched(accel, soft, 24));
         EXPECT_LE(bad, limit) << bad << " pixels have no colour within 24 of theirs nearby in the other frame";
         if (bad > limit || std::getenv("QP_KEEP_FRAMES")) {
             Renderer::SavePNG(soft, std::string("backends-") + scene.name + ".software.png");

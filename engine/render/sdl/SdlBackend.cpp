@@ -144,6 +144,34 @@ public:
     virtual void SetArea(PixelRect) {}
 };
 
+// SDL's software geometry samples a clipped draw a little differently from the same draw
+// unclipped (a clip moves where its stepping starts), so a part of a frame must hold every
+// mesh it touches whole: each region grows to the meshes that cross its edge.
+void WholeMeshes(const DrawList& list, const std::vector<PixelRect>& in, std::vector<PixelRect>& out) {
+    out = in;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (PixelRect& r : out)
+            for (const DrawCommand& c : list.commands()) {
+                if (c.kind != DrawCommand::Kind::Mesh || c.bounds.Intersect(r).empty()) continue;
+                const PixelRect u = r.Union(c.bounds);
+                if (u == r) continue;
+                r = u;
+                grown = true;
+            }
+        // Regions grown into each other are drawn once.
+        for (size_t a = 0; a < out.size(); ++a)
+            for (size_t b = a + 1; b < out.size(); ++b)
+                if (!out[a].Intersect(out[b]).empty()) {
+                    out[a] = out[a].Union(out[b]);
+                    out[b] = out.back();
+                    out.pop_back();
+                    grown = true;
+                    b = a;
+                }
+    }
+}
+
 class SoftwareBackend : public SdlBackendBase {
 public:
     SoftwareBackend(SDL_Window* window) : m_window(window) {}
@@ -174,62 +202,48 @@ public:
 
     void Execute(const DrawList& list) override {
         if (!m_surface) return;
-        // The frame surface is never RLE, so it needs no lock (SDL's own blits refuse locked ones).
-        soft::Target target{static_cast<uint32_t*>(m_surface->pixels), m_w, m_h, m_surface->pitch / 4};
-        bool pending = false;
-        auto flush = [&] {
-            if (pending && m_sw) SDL_RenderFlush(m_sw);
-            pending = false;
-        };
-        for (const DrawCommand& c : list.commands()) {
-            switch (c.kind) {
-                case DrawCommand::Kind::Clear:
-                    flush();
-                    soft::Fill(target, c.clip, c.clearColor);
-                    break;
-                case DrawCommand::Kind::Quads: {
-                    flush();
-                    soft::Mips* mips = c.texture ? MipsFor(*c.texture) : nullptr;
-                    if (c.texture && !mips) break;
-                    soft::DrawQuads(target, list.quads().data() + c.first, c.count, c.clip, mips);
-                    break;
-                }
-                case DrawCommand::Kind::Turned: {
-                    flush();
-                    soft::Mips* mips = c.texture ? MipsFor(*c.texture) : nullptr;
-                    if (c.texture && !mips) break;
-                    soft::DrawTurned(target, list.vertices().data() + c.first, c.count / 4, c.clip, mips);
-                    break;
-                }
-                case DrawCommand::Kind::Mesh: {
-                    if (!m_sw) break;
-                    SDL_Texture* tx = c.texture ? Upload(m_sw, *c.texture, false) : nullptr;
-                    if (c.texture && !tx) break;
-                    if (tx) SDL_SetTextureBlendMode(tx, SDL_BLENDMODE_BLEND);
-                    else SDL_SetRenderDrawBlendMode(m_sw, SDL_BLENDMODE_BLEND);
-                    SDL_Rect clip = ToSdl(c.clip);
-                    SDL_RenderSetClipRect(m_sw, &clip);
-                    ConvertMesh(list, c, m_verts, m_idx);
-                    SDL_RenderGeometry(m_sw, tx, m_verts.data(), static_cast<int>(m_verts.size()), m_idx.data(),
-                                       static_cast<int>(m_idx.size()));
-                    pending = true;
-                    break;
-                }
-            }
-        }
-        flush();
+        Draw(list, {0, 0, m_w, m_h});
         m_hasFrame = true;
+        m_presentAll = true;
+        m_pending.clear();
+    }
+
+    void ExecuteRegions(const DrawList& list, const std::vector<PixelRect>& regions) override {
+        if (!m_surface) return;
+        if (!m_hasFrame) {
+            Execute(list);
+            return;
+        }
+        WholeMeshes(list, regions, m_regions);
+        for (const PixelRect& r : m_regions) {
+            Draw(list, r);
+            if (!m_presentAll) m_pending.push_back(r);
+        }
     }
 
     void Present() override {
         if (!m_window || !m_surface) return;
         SDL_Surface* ws = SDL_GetWindowSurface(m_window);
         if (!ws) return;
-        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
         SDL_Rect dst = ToSdl(m_area);
-        if (dst.w == m_w && dst.h == m_h) SDL_BlitSurface(m_surface, nullptr, ws, &dst);
-        else SDL_BlitScaled(m_surface, nullptr, ws, &dst);
-        SDL_UpdateWindowSurface(m_window);
+        const bool same = dst.w == m_w && dst.h == m_h;
+        if (m_presentAll || !same) {
+            SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+            if (same) SDL_BlitSurface(m_surface, nullptr, ws, &dst);
+            else SDL_BlitScaled(m_surface, nullptr, ws, &dst);
+            SDL_UpdateWindowSurface(m_window);
+        } else if (!m_pending.empty()) {
+            // Only what was redrawn goes to the window.
+            m_rects.clear();
+            for (const PixelRect& p : m_pending) {
+                SDL_Rect src = ToSdl(p), to{m_area.x + p.x, m_area.y + p.y, p.w, p.h};
+                SDL_BlitSurface(m_surface, &src, ws, &to);
+                m_rects.push_back({m_area.x + p.x, m_area.y + p.y, p.w, p.h});
+            }
+            SDL_UpdateWindowSurfaceRects(m_window, m_rects.data(), static_cast<int>(m_rects.size()));
+        }
+        m_presentAll = false;
+        m_pending.clear();
     }
 
     bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) override {
@@ -247,6 +261,56 @@ public:
     }
 
 private:
+    // The list's commands that meet `region`, each clipped to it.
+    void Draw(const DrawList& list, const PixelRect& region) {
+        // The frame surface is never RLE, so it needs no lock (SDL's own blits refuse locked ones).
+        soft::Target target{static_cast<uint32_t*>(m_surface->pixels), m_w, m_h, m_surface->pitch / 4};
+        bool pending = false;
+        auto flush = [&] {
+            if (pending && m_sw) SDL_RenderFlush(m_sw);
+            pending = false;
+        };
+        for (const DrawCommand& c : list.commands()) {
+            const PixelRect clip = c.clip.Intersect(region);
+            if (clip.empty() || c.bounds.Intersect(region).empty()) continue;
+            switch (c.kind) {
+                case DrawCommand::Kind::Clear:
+                    flush();
+                    soft::Fill(target, clip, c.clearColor);
+                    break;
+                case DrawCommand::Kind::Quads: {
+                    flush();
+                    soft::Mips* mips = c.texture ? MipsFor(*c.texture) : nullptr;
+                    if (c.texture && !mips) break;
+                    soft::DrawQuads(target, list.quads().data() + c.first, c.count, clip, mips);
+                    break;
+                }
+                case DrawCommand::Kind::Turned: {
+                    flush();
+                    soft::Mips* mips = c.texture ? MipsFor(*c.texture) : nullptr;
+                    if (c.texture && !mips) break;
+                    soft::DrawTurned(target, list.vertices().data() + c.first, c.count / 4, clip, mips);
+                    break;
+                }
+                case DrawCommand::Kind::Mesh: {
+                    if (!m_sw) break;
+                    SDL_Texture* tx = c.texture ? Upload(m_sw, *c.texture, false) : nullptr;
+                    if (c.texture && !tx) break;
+                    if (tx) SDL_SetTextureBlendMode(tx, SDL_BLENDMODE_BLEND);
+                    else SDL_SetRenderDrawBlendMode(m_sw, SDL_BLENDMODE_BLEND);
+                    SDL_Rect sclip = ToSdl(clip);
+                    SDL_RenderSetClipRect(m_sw, &sclip);
+                    ConvertMesh(list, c, m_verts, m_idx);
+                    SDL_RenderGeometry(m_sw, tx, m_verts.data(), static_cast<int>(m_verts.size()), m_idx.data(),
+                                       static_cast<int>(m_idx.size()));
+                    pending = true;
+                    break;
+                }
+            }
+        }
+        flush();
+    }
+
     void Free() {
         if (m_sw) {
             SDL_DestroyRenderer(m_sw);
@@ -258,6 +322,10 @@ private:
         m_hasFrame = false;
     }
     SDL_Window* m_window;
+    bool m_presentAll = true;
+    std::vector<PixelRect> m_regions;
+    std::vector<PixelRect> m_pending;  // redrawn since the last present
+    std::vector<SDL_Rect> m_rects;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sw = nullptr;
     int m_w = 0, m_h = 0;
@@ -269,8 +337,9 @@ private:
 
 class AcceleratedBackend : public SdlBackendBase {
 public:
-    // `offscreen`: draws onto a target texture of the game screen's size (in a hidden window
-    // the backend owns) instead of the window.
+    // Draws onto a target texture of the game screen's size that keeps the frame between
+    // frames; a window copies it into its letterboxed area at each present. `ownWindow`: a
+    // hidden window the back end owns (offscreen), which is never presented.
     AcceleratedBackend(SDL_Renderer* r, SDL_Window* ownWindow = nullptr) : m_r(r), m_ownWindow(ownWindow) {}
     ~AcceleratedBackend() override {
         if (m_target) SDL_DestroyTexture(m_target);
@@ -279,15 +348,24 @@ public:
         if (m_ownWindow) SDL_DestroyWindow(m_ownWindow);
     }
     bool Resize(int width, int height) override {
+        if (m_target && width == m_w && height == m_h) return true;
         m_w = width;
         m_h = height;
-        if (!m_ownWindow) return true;
+        m_hasFrame = false;
         if (m_target) SDL_DestroyTexture(m_target);
         m_target = SDL_CreateTexture(m_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, std::max(1, width),
                                      std::max(1, height));
-        if (!m_target) Log::Error(std::string("offscreen frame: ") + SDL_GetError());
-        m_area = {0, 0, width, height};
-        return m_target != nullptr;
+        if (m_target) {
+            SDL_SetTextureBlendMode(m_target, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(m_target, SDL_ScaleModeNearest);
+        } else if (m_ownWindow) {
+            Log::Error(std::string("offscreen frame: ") + SDL_GetError());
+        } else {
+            // Without a kept frame every frame is drawn whole straight into the window.
+            Log::Warning(std::string("no frame texture, drawing whole frames: ") + SDL_GetError());
+        }
+        if (m_ownWindow) m_area = {0, 0, width, height};
+        return m_target != nullptr || !m_ownWindow;
     }
     void SetArea(PixelRect area) override {
         if (!m_ownWindow) m_area = area;
@@ -296,19 +374,61 @@ public:
     int height() const override { return m_h; }
 
     void Execute(const DrawList& list) override {
-        if (m_ownWindow) {
-            if (!m_target) return;
-            SDL_SetRenderTarget(m_r, m_target);
-        }
+        if (m_ownWindow && !m_target) return;
+        SDL_SetRenderTarget(m_r, m_target);
         SDL_RenderSetViewport(m_r, nullptr);
         SDL_RenderSetClipRect(m_r, nullptr);
         SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_r, 0, 0, 0, 255);
         SDL_RenderClear(m_r);
-        SDL_Rect vp = ToSdl(m_area);
-        SDL_RenderSetViewport(m_r, &vp);
+        if (!m_target) {
+            SDL_Rect vp = ToSdl(m_area);
+            SDL_RenderSetViewport(m_r, &vp);
+        }
+        Draw(list, {0, 0, m_w, m_h});
+        m_hasFrame = true;
+    }
+    void ExecuteRegions(const DrawList& list, const std::vector<PixelRect>& regions) override {
+        if (!m_target || !m_hasFrame) {
+            Execute(list);
+            return;
+        }
+        SDL_SetRenderTarget(m_r, m_target);
+        SDL_RenderSetViewport(m_r, nullptr);
+        for (const PixelRect& r : regions) Draw(list, r);
+    }
+    void Present() override {
+        if (m_ownWindow) return;
+        if (m_target) {
+            SDL_SetRenderTarget(m_r, nullptr);
+            SDL_RenderSetViewport(m_r, nullptr);
+            SDL_RenderSetClipRect(m_r, nullptr);
+            SDL_SetRenderDrawBlendMode(m_r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_r, 0, 0, 0, 255);
+            SDL_RenderClear(m_r);
+            SDL_Rect dst = ToSdl(m_area);
+            SDL_RenderCopy(m_r, m_target, nullptr, &dst);
+        }
+        SDL_RenderPresent(m_r);
+    }
+    bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) override {
+        // The kept frame; without one, the frame just drawn and not yet presented (the renderer
+        // asks before presenting).
+        if (m_ownWindow && (!m_target || !m_hasFrame)) return false;
+        if (m_target) SDL_SetRenderTarget(m_r, m_target);
+        width = m_w;
+        height = m_h;
+        rgba.resize(static_cast<size_t>(m_w) * m_h);
+        return SDL_RenderReadPixels(m_r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_w * 4) == 0;
+    }
+
+private:
+    // The list's commands that meet `region` (game-screen pixels), each clipped to it.
+    void Draw(const DrawList& list, const PixelRect& region) {
         for (const DrawCommand& c : list.commands()) {
-            SDL_Rect clip = ToSdl(c.clip);
+            const PixelRect cut = c.clip.Intersect(region);
+            if (cut.empty() || c.bounds.Intersect(region).empty()) continue;
+            SDL_Rect clip = ToSdl(cut);
             SDL_RenderSetClipRect(m_r, &clip);
             // Each draw sets the blend mode it needs: a plain-colour draw takes the renderer's,
             // a textured one its texture's, and a clear must not blend.
@@ -328,21 +448,8 @@ public:
             SDL_RenderGeometry(m_r, tx, m_verts.data(), static_cast<int>(m_verts.size()), m_idx.data(),
                                static_cast<int>(m_idx.size()));
         }
-        m_hasFrame = true;
-    }
-    void Present() override {
-        if (!m_ownWindow) SDL_RenderPresent(m_r);
-    }
-    bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) override {
-        // Reads the frame just drawn and not yet presented (the renderer asks before presenting).
-        if (m_ownWindow && (!m_target || !m_hasFrame)) return false;
-        width = m_w;
-        height = m_h;
-        rgba.resize(static_cast<size_t>(m_w) * m_h);
-        return SDL_RenderReadPixels(m_r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_w * 4) == 0;
     }
 
-private:
     SDL_Renderer* m_r;
     SDL_Window* m_ownWindow;
     SDL_Texture* m_target = nullptr;
