@@ -582,8 +582,14 @@ void BuildChapter(Build& b, Transform* root) {
     bg->raycastTarget = true;
     b.hub->m_canvas.push_back(screenGo);
     auto* screen = screenGo->AddComponent<CanvasChapter>();
+    // The pages, their arrows and the mode tabs rise above the bottom banner (the back button and
+    // the fish counter stay in the top bar): under it the tabs would be out of the player's reach.
+    GameObject* liftGo = GameObject::CreateUI("BottomLift", t);
+    Fill(liftGo);
+    b.hub->m_moveBottom.push_back(liftGo->rectTransform());
+    Transform* lift = liftGo->transform();
 
-    GameObject* stripGo = Node("ScrollPanel", t, {0.5f, 0.5f}, {0, CanvasChapter::kStripY}, {750, 1000});
+    GameObject* stripGo = Node("ScrollPanel", lift, {0.5f, 0.5f}, {0, CanvasChapter::kStripY}, {750, 1000});
     screen->m_scrollPanel = stripGo->rectTransform();
     const char* const caps[5] = {"Chapter 1", "Chapter 2", "Chapter 3", "Chapter 4", "Chapter 5"};
     for (int page = 0; page < 4; ++page) {
@@ -608,15 +614,15 @@ void BuildChapter(Build& b, Transform* root) {
     }
 
     Ref<CanvasChapter> scr(screen);
-    screen->m_btnLeft = Btn("BtnLeft", t, "button_round_left", {0.5f, 0.5f}, {-300, 365}, {88, 94}, [scr] {
+    screen->m_btnLeft = Btn("BtnLeft", lift, "button_round_left", {0.5f, 0.5f}, {-300, 365}, {88, 94}, [scr] {
                             if (CanvasChapter* c = scr.get()) c->PrevPage();
                         })->gameObject();
-    screen->m_btnRight = Btn("BtnRight", t, "button_round_right", {0.5f, 0.5f}, {300, 365}, {88, 94}, [scr] {
+    screen->m_btnRight = Btn("BtnRight", lift, "button_round_right", {0.5f, 0.5f}, {300, 365}, {88, 94}, [scr] {
                              if (CanvasChapter* c = scr.get()) c->NextPage();
                          })->gameObject();
 
     // The tabs along the bottom, one per mode, with the marker under the current one.
-    GameObject* tabsGo = Node("BottomChapter", t, {0.5f, 0}, {0, 78}, {750, 120});
+    GameObject* tabsGo = Node("BottomChapter", lift, {0.5f, 0}, {0, 78}, {750, 120});
     auto* bottom = tabsGo->AddComponent<BottomChapter>();
     Image* marker = Sliced("ImageOn", tabsGo->transform(), "progress_bar_fill", {0.5f, 0.5f}, {-276, -52}, {120, 18});
     screen->m_imageOn = marker->rectTransform();

@@ -131,7 +131,7 @@ TEST_F(Switching, ThemesDressTheSceneryAndSkipMissingPieces) {
 
 TEST_F(Switching, BannerLayoutLiftsTheBottomByTheBannerHeight) {
     ObjectController* h = hub();
-    ASSERT_EQ(h->m_moveBottom.size(), 1u);
+    ASSERT_EQ(h->m_moveBottom.size(), 2u);  // the game screen's bottom piece, the chapter screen's pages and tabs
     auto setAll = [&](engine::Vec2 at) {
         for (const auto& item : h->m_moveBottom) item->SetAnchoredPosition(at);
     };
