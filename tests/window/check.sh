@@ -33,25 +33,18 @@ for n in $(seq 90 140); do
 done
 [ -n "$display" ] || { echo "window check: no Xvfb display could start" >&2; exit 1; }
 
-quiet_data() {
-  local d
-  d="$(mktemp -d)"
-  mkdir -p "$d/quorrel-pipkin"
-  echo '{"fill": 0, "offline": true}' >"$d/quorrel-pipkin/ad_network.json"
-  echo "$d"
-}
 
 status=0
 for moment in popup dark; do
   sed "s|OUT/|$out/headless_|" "$here/$moment.txt" >"$out/headless_$moment.txt"
   sed "s|OUT/|$out/window_|" "$here/$moment.txt" >"$out/window_$moment.txt"
-  # Both runs start from a data folder whose ad network is offline: its ads load on the real
-  # clock, which the headless run does not keep, so they would part the two pictures.
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$(quiet_data)" XDG_STATE_HOME="$(mktemp -d)" \
+  # Both runs start from a fresh store on the ad network's demo settings: the headless run waits
+  # out the network's delays on its own clock, so both show the same banner and native ads.
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$(mktemp -d)" XDG_STATE_HOME="$(mktemp -d)" \
     timeout 120 "$game" --headless --script "$out/headless_$moment.txt" >"$out/headless_$moment.log" 2>&1
 
   rm -f "$out/window_$moment.png"
-  DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$(quiet_data)" XDG_STATE_HOME="$(mktemp -d)" \
+  DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$(mktemp -d)" XDG_STATE_HOME="$(mktemp -d)" \
     timeout 240 "$game" --verbose --script "$out/window_$moment.txt" >"$out/window_$moment.log" 2>&1 &
   pid=$!
   # The game's own capture marks the moment: stop it there and take the window from the server.
