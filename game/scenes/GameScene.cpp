@@ -632,12 +632,14 @@ void BuildChapter(Build& b, Transform* root) {
         Button* tab = Btn("Button", slot->transform(), "tab_off", {0.5f, 0.5f}, {0, 0}, {176, 80}, [scr, i] {
             if (CanvasChapter* c = scr.get()) c->MovePage(i);
         });
-        Pic("Icon", tab->transform(), kModeIcons[i], {0.5f, 0.5f}, {-50, 0}, {52, 52});
-        Label("Text", tab->transform(), kModeNames[i], i == 3 ? 17 : 22, kBrown, {0.5f, 0.5f}, {22, 0}, {110, 40});
+        // The icon keeps to the tab's left end and the label to the room right of it, so that the
+        // larger icon of the chosen tab leaves the label's first letter clear.
+        Pic("Icon", tab->transform(), kModeIcons[i], {0.5f, 0.5f}, {-58, 0}, {52, 52});
+        Label("Text", tab->transform(), kModeNames[i], i == 3 ? 16 : 22, kBrown, {0.5f, 0.5f}, {28, 0}, {112, 40});
         Image* on = Pic("Clicked", slot->transform(), "tab_on", {0.5f, 0.5f}, {0, 8}, {176, 80});
-        Image* icon = Pic("Icon", on->transform(), kModeIcons[i], {0.5f, 0.5f}, {-50, 2}, {58, 58});
-        Label("Text", on->transform(), kModeNames[i], i == 3 ? 17 : 22, Color::FromRGB(0xE8731A), {0.5f, 0.5f},
-              {22, 2}, {110, 40});
+        Image* icon = Pic("Icon", on->transform(), kModeIcons[i], {0.5f, 0.5f}, {-58, 2}, {56, 56});
+        Label("Text", on->transform(), kModeNames[i], i == 3 ? 16 : 22, Color::FromRGB(0xE8731A), {0.5f, 0.5f},
+              {28, 2}, {112, 40});
         on->gameObject()->SetActive(false);
         screen->m_buttonChapters.push_back(tab);
         screen->m_clickedImage.push_back(on->gameObject());
@@ -675,6 +677,9 @@ void BuildLevelRow(GameObject& root) {
         Image* banner = nullptr;
         if (k == 2) {
             banner = Pic("BannerBorder", t, "theme_0_banner_border", {0.5f, 0.5f}, {0, 0}, {720, 136});
+            // A cream card inside the frame, so that the words read on every theme's sky (the
+            // Dark one is navy).
+            Sliced("Card", banner->transform(), "panel_light", {0.5f, 0.5f}, {0, 0}, {676, 96});
             Pic("Cat", banner->transform(), "cat_run_1", {0.5f, 0.5f}, {-250, 0}, {96, 96});
             Label("Text", banner->transform(), "Keep going!", 40, kBrown, {0.5f, 0.5f}, {20, 0}, {420, 60});
             Pic("Fish", banner->transform(), "fish", {0.5f, 0.5f}, {260, 0}, {80, 80});
@@ -685,8 +690,8 @@ void BuildLevelRow(GameObject& root) {
         house->raycastTarget = true;
         auto* button = house->gameObject()->AddComponent<Button>();
         button->targetGraphic = house;
-        // A locked house fades to a cool grey.
-        button->colors.disabledColor = {0.55f, 0.57f, 0.66f, 0.8f};
+        // A locked house turns a cool grey, opaque, so that no scenery shows through it.
+        button->colors.disabledColor = {0.55f, 0.57f, 0.66f, 1.0f};
         Text* number = Label("TextLevel", t, "1", 34, kBrown, {0.5f, 0.5f}, {0, -52}, {120, 44});
         Outlined(number, kWhite, 2);
         Image* lock = Pic("Lock", t, "theme_0_locker", {0.5f, 0.5f}, {36, -8}, {46, 52});

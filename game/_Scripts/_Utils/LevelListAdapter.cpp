@@ -12,8 +12,8 @@
 using namespace engine;
 
 namespace {
-// A locked level's house fades to a cool grey.
-constexpr Color kLockedTint{0.62f, 0.64f, 0.74f, 0.85f};
+// A locked level's house turns a cool grey, opaque so that no scenery shows through it.
+constexpr Color kLockedTint{0.62f, 0.64f, 0.74f, 1.0f};
 
 void Enable(Behaviour* b, bool on) {
     if (b) b->SetEnabled(on);
