@@ -108,6 +108,9 @@ void DrawList::Finish() {
         const uint32_t i1 = last ? ni : m_items[k + 1].firstIndex, c1 = last ? nc : m_items[k + 1].firstCommand;
         uint64_t h = 0x51ed27a1u;
         PixelRect bounds;
+        bool first = true;
+        it.command = it.firstCommand;
+        it.ownCommand = false;
         // The item's draws may have joined the command open when it began.
         for (uint32_t ci = it.firstCommand > 0 ? it.firstCommand - 1 : 0; ci < c1; ++ci) {
             DrawCommand& c = m_commands[ci];
@@ -142,6 +145,11 @@ void DrawList::Finish() {
                 } else {
                     for (uint32_t i = ia; i < ib; ++i) h = Mix(h, static_cast<uint64_t>(m_indices[i] - base));
                 }
+            }
+            if (first) {
+                first = false;
+                it.command = ci;
+                it.ownCommand = ci >= it.firstCommand;
             }
             h = HashRect(Mix(h, static_cast<uint64_t>(c.kind)), c.clip);
             h = Mix(Mix(h, reinterpret_cast<uintptr_t>(c.texture)), c.texture ? c.texture->version() : 0);

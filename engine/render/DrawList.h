@@ -72,6 +72,19 @@ struct DrawItem {
     uint64_t digest = 0;
     PixelRect bounds;
     uint32_t firstCommand = 0, firstQuad = 0, firstVertex = 0, firstIndex = 0;
+    uint32_t command = 0;     // the first command holding its draws (set by Finish)
+    bool ownCommand = false;  // that command begins with it (holds nothing drawn before it)
+};
+
+// Which parts of a frame to draw again over the frame drawn last. With `split`, the commands
+// before it (the lower layer: the board under a popup) are also kept as a frame of their own,
+// drawn again only where something below the split changed (`lower`, within `regions`); each
+// region is then the kept lower layer with the upper commands drawn over it.
+struct RedrawPlan {
+    std::vector<PixelRect> regions;
+    std::vector<PixelRect> lower;
+    uint32_t split = 0;         // none when 0
+    bool rebuildLower = false;  // the kept lower layer is not this split's: draw the frame whole
 };
 
 // Consecutive draws with the same texture and clip merge into one command, so a board of cells
@@ -133,10 +146,10 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual void Execute(const DrawList& list) = 0;
-    // Draws only the parts of the list within `regions` over the frame drawn last, which stays
-    // as it was elsewhere. A back end that keeps no frame draws it all.
-    virtual void ExecuteRegions(const DrawList& list, const std::vector<PixelRect>& regions) {
-        (void)regions;
+    // Draws only the parts of the list within the plan's regions over the frame drawn last, which
+    // stays as it was elsewhere. A back end that keeps no frame draws it all.
+    virtual void ExecuteRegions(const DrawList& list, const RedrawPlan& plan) {
+        (void)plan;
         Execute(list);
     }
     virtual void Present() {}

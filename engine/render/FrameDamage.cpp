@@ -1,6 +1,7 @@
 // Comparing a frame's drawn items with the last frame's, and merging what changed into regions.
 #include "engine/render/FrameDamage.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 
@@ -32,18 +33,25 @@ bool Contains(const PixelRect& outer, const PixelRect& r) {
 
 }  // namespace
 
-void FrameDamage::Update(const DrawList& list, Result& out) {
-    out.whole = false;
-    out.regions.clear();
+void FrameDamage::Update(const DrawList& list, Result& out, uint32_t splitAt) {
+    out.fresh = false;
+    out.all.Clear();
+    out.lower.Clear();
+    out.largest = -1;
     m_out = &out;
+    m_split = splitAt;
+    m_largestArea = 0;
     const std::vector<DrawItem>& now = list.items();
     if (!m_known || list.width() != m_width || list.height() != m_height) {
-        out.whole = true;
+        out.fresh = true;
+        out.all.whole = out.lower.whole = true;
     } else {
+        // What went lies between the items around its old place: taken as at the one before.
+        auto here = [](size_t i) { return static_cast<uint32_t>(i > 0 ? i - 1 : 0); };
         size_t i = 0, j = 0;
-        while (i < now.size() && j < m_items.size() && !out.whole) {
+        while (i < now.size() && j < m_items.size()) {
             if (now[i].id == m_items[j].id) {
-                DamageItem(m_items[j], now[i]);
+                DamageItem(m_items[j], now[i], static_cast<uint32_t>(i), static_cast<uint32_t>(i));
                 ++i;
                 ++j;
                 continue;
@@ -51,11 +59,14 @@ void FrameDamage::Update(const DrawList& list, Result& out) {
             bool found = false;
             for (size_t k = 1; k <= kLookAhead && !found; ++k) {
                 if (j + k < m_items.size() && m_items[j + k].id == now[i].id) {
-                    for (size_t g = j; g < j + k; ++g) Damage(m_items[g].bounds);  // gone
+                    for (size_t g = j; g < j + k; ++g) Damage(m_items[g].bounds, here(i));  // gone
                     j += k;
                     found = true;
                 } else if (i + k < now.size() && now[i + k].id == m_items[j].id) {
-                    for (size_t g = i; g < i + k; ++g) Damage(now[g].bounds);  // come
+                    for (size_t g = i; g < i + k; ++g) {  // come
+                        Damage(now[g].bounds, static_cast<uint32_t>(g));
+                        Largest(now[g], static_cast<uint32_t>(g));
+                    }
                     i += k;
                     found = true;
                 }
@@ -66,10 +77,14 @@ void FrameDamage::Update(const DrawList& list, Result& out) {
                 j = m_items.size();
             }
         }
-        for (; j < m_items.size() && !out.whole; ++j) Damage(m_items[j].bounds);
-        for (; i < now.size() && !out.whole; ++i) Damage(now[i].bounds);
+        for (; j < m_items.size(); ++j) Damage(m_items[j].bounds, here(i));
+        for (; i < now.size(); ++i) {
+            Damage(now[i].bounds, static_cast<uint32_t>(i));
+            Largest(now[i], static_cast<uint32_t>(i));
+        }
     }
-    if (out.whole) out.regions.clear();
+    if (out.all.whole) out.all.rects.clear();
+    if (out.lower.whole) out.lower.rects.clear();
     m_items.assign(now.begin(), now.end());
     m_width = list.width();
     m_height = list.height();
@@ -80,6 +95,9 @@ void FrameDamage::Update(const DrawList& list, Result& out) {
 // The rest of both frames matched by identity: whatever drew before in the order it draws now is
 // compared; anything new, gone, or out of its old order is damage.
 void FrameDamage::Resync(const std::vector<DrawItem>& now, size_t i, size_t j) {
+    // Things may have moved past one another here, so every change is taken as low in the
+    // drawing order as this part begins.
+    const auto from = static_cast<uint32_t>(i > 0 ? i - 1 : 0);
     std::unordered_map<Key, uint32_t, KeyHash> before;
     std::unordered_map<const void*, uint32_t> seen;
     before.reserve(m_items.size() - j);
@@ -89,40 +107,53 @@ void FrameDamage::Resync(const std::vector<DrawItem>& now, size_t i, size_t j) {
     std::vector<bool> matched(m_items.size(), false);
     size_t last = 0;
     bool any = false;
-    for (; i < now.size() && !m_out->whole; ++i) {
+    for (; i < now.size(); ++i) {
         auto it = before.find(Key{now[i].id, seen[now[i].id]++});
         if (it == before.end()) {
-            Damage(now[i].bounds);
+            Damage(now[i].bounds, from);
+            Largest(now[i], static_cast<uint32_t>(i));
             continue;
         }
         const size_t p = it->second;
         matched[p] = true;
         if (any && p < last) {
             // Drawn in another order: over or under different things now.
-            Damage(m_items[p].bounds);
-            Damage(now[i].bounds);
+            Damage(m_items[p].bounds, from);
+            Damage(now[i].bounds, from);
             continue;
         }
         last = p;
         any = true;
-        DamageItem(m_items[p], now[i]);
+        DamageItem(m_items[p], now[i], from, static_cast<uint32_t>(i));
     }
-    for (size_t p = j; p < m_items.size() && !m_out->whole; ++p)
-        if (!matched[p]) Damage(m_items[p].bounds);
+    for (size_t p = j; p < m_items.size(); ++p)
+        if (!matched[p]) Damage(m_items[p].bounds, from);
 }
 
-void FrameDamage::DamageItem(const DrawItem& before, const DrawItem& now) {
+void FrameDamage::DamageItem(const DrawItem& before, const DrawItem& now, uint32_t at, uint32_t self) {
     if (before.digest == now.digest && before.bounds == now.bounds) return;
-    Damage(before.bounds);
-    Damage(now.bounds);
+    Damage(before.bounds, at);
+    Damage(now.bounds, at);
+    Largest(now, self);
 }
 
-void FrameDamage::Damage(const PixelRect& rect) {
-    Result& out = *m_out;
-    if (out.whole) return;
-    PixelRect r = rect.Intersect({0, 0, m_width, m_height});
+void FrameDamage::Largest(const DrawItem& now, uint32_t self) {
+    if (now.bounds.area() > m_largestArea) {
+        m_largestArea = now.bounds.area();
+        m_out->largest = static_cast<int>(self);
+    }
+}
+
+void FrameDamage::Damage(const PixelRect& rect, uint32_t at) {
+    m_out->all.Add(rect, m_width, m_height);
+    if (at < m_split) m_out->lower.Add(rect, m_width, m_height);
+}
+
+void FrameDamage::Regions::Add(const PixelRect& rect, int width, int height) {
+    if (whole) return;
+    PixelRect r = rect.Intersect({0, 0, width, height});
     if (r.empty()) return;
-    std::vector<PixelRect>& rs = out.regions;
+    std::vector<PixelRect>& rs = rects;
     for (const PixelRect& e : rs)
         if (Contains(e, r)) return;
     // Join whatever it meets (or nearly), again until nothing more meets it.
@@ -158,8 +189,8 @@ void FrameDamage::Damage(const PixelRect& rect) {
     }
     long long area = 0;
     for (const PixelRect& e : rs) area += e.area();
-    if (static_cast<double>(area) > kWholeShare * static_cast<double>(m_width) * m_height) {
-        out.whole = true;
+    if (static_cast<double>(area) > kWholeShare * static_cast<double>(width) * height) {
+        whole = true;
         rs.clear();
     }
 }

@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/FrameDamage.h"
+#include "engine/render/LayerSplit.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprites.h"
@@ -58,6 +59,8 @@ struct State {
     // all, so an idle screen costs almost nothing; any window event forces a whole frame out.
     FrameDamage damage;
     FrameDamage::Result damaged;
+    LayerSplit split;
+    RedrawPlan plan;
     bool fullFrames = false;  // every frame drawn and presented whole
     bool windowDirty = true;
     bool hidden = false;  // minimised or hidden, and its pause sent
@@ -256,6 +259,7 @@ bool Renderer::Init(Mode mode, int width, int height, const std::string& title) 
     IMG_Init(IMG_INIT_PNG);
     s.init = true;
     s.damage.Forget();
+    s.split.Forget();
     s.windowDirty = true;
     const char* full = std::getenv("QP_FULL_FRAMES");
     s.fullFrames = full && std::string(full) == "1";
@@ -439,21 +443,33 @@ void Renderer::DrawFrame(bool present) {
 
     // Only what changed since the frame on hand is drawn again.
     FrameDamage::Result& damage = s.damaged;
-    s.damage.Update(list, damage);
-    if (s.fullFrames || (s.mode == Mode::Window && s.windowDirty)) damage.whole = true;
+    const uint32_t splitAt = s.split.Locate(list);
+    s.damage.Update(list, damage, splitAt);
+    bool whole = damage.fresh || s.fullFrames || (s.mode == Mode::Window && s.windowDirty);
+    const bool unchanged = !whole && damage.unchanged();
+    if (!whole && !unchanged) whole = !s.split.Plan(list, damage, splitAt, s.plan);
     s.windowDirty = false;
     st.graphics = counters.graphics;
     st.culled += counters.culled;
     st.quads = list.quads().size();
     st.meshVertices = list.vertices().size();
     st.commands = list.commands().size();
-    if (damage.whole) {
+    if (whole && splitAt > 0) {
+        // Whole, keeping the lower layer for the frames after.
+        s.plan.regions.assign(1, PixelRect{0, 0, W, H});
+        s.plan.lower.clear();
+        s.plan.split = list.items()[splitAt].command;
+        s.plan.rebuildLower = true;
+        backend->ExecuteRegions(list, s.plan);
+        st.redrawnPixels = static_cast<long long>(W) * H;
+    } else if (whole) {
         backend->Execute(list);
         st.redrawnPixels = static_cast<long long>(W) * H;
-    } else if (!damage.unchanged()) {
-        backend->ExecuteRegions(list, damage.regions);
-        st.redrawnRegions = static_cast<int>(damage.regions.size());
-        for (const PixelRect& r : damage.regions) st.redrawnPixels += r.area();
+    } else if (!unchanged) {
+        backend->ExecuteRegions(list, s.plan);
+        st.redrawnRegions = static_cast<int>(s.plan.regions.size());
+        for (const PixelRect& r : s.plan.regions) st.redrawnPixels += r.area();
+        st.split = s.plan.split > 0;
     }
     s.stats = st;
     if (Player::inFrame()) {
@@ -471,7 +487,7 @@ void Renderer::DrawFrame(bool present) {
         else
             Log::Warning("capture: no frame to read");
     }
-    if (present && !damage.unchanged()) backend->Present();
+    if (present && !unchanged) backend->Present();
 }
 
 Renderer::Pixels Renderer::CapturePixels() {

@@ -46,6 +46,7 @@ public:
         // whole frame, none when nothing changed) and how many rectangles (none when whole).
         long long redrawnPixels = 0;
         int redrawnRegions = 0;
+        bool split = false;  // over a kept lower layer (the board under a popup)
     };
 
     // Starts the renderer with a game screen of width x height pixels (the window's letterboxed

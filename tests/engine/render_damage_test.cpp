@@ -104,7 +104,7 @@ TEST(FrameDamage, OnlyWhatChangedIsRedrawn) {
         const std::vector<Thing>& before = base;
         Build(list, before);
         damage.Update(list, r);
-        ASSERT_TRUE(r.whole) << "a first frame is drawn whole";
+        ASSERT_TRUE(r.fresh) << "a first frame is drawn whole";
         Build(list, before);  // settles the frame kept
         damage.Update(list, r);
         ASSERT_TRUE(r.unchanged());
@@ -113,13 +113,13 @@ TEST(FrameDamage, OnlyWhatChangedIsRedrawn) {
         c.change(after);
         Build(list, after);
         damage.Update(list, r);
-        EXPECT_FALSE(r.whole);
+        EXPECT_FALSE(r.all.whole);
         if (c.redrawn.empty()) {
             EXPECT_TRUE(r.unchanged());
         }
-        for (const PixelRect& p : c.redrawn) EXPECT_TRUE(Covered(r.regions, p)) << p.x << "," << p.y;
-        for (const PixelRect& p : c.kept) EXPECT_FALSE(Touched(r.regions, p)) << p.x << "," << p.y;
-        EXPECT_LE(r.regions.size(), FrameDamage::kMaxRegions);
+        for (const PixelRect& p : c.redrawn) EXPECT_TRUE(Covered(r.all.rects, p)) << p.x << "," << p.y;
+        for (const PixelRect& p : c.kept) EXPECT_FALSE(Touched(r.all.rects, p)) << p.x << "," << p.y;
+        EXPECT_LE(r.all.rects.size(), FrameDamage::kMaxRegions);
     }
 }
 
@@ -138,7 +138,7 @@ TEST(FrameDamage, TheWholeFrameWhenTheScreenChangesOrMostOfItDoes) {
     // A new screen size.
     Build(list, things, kW + 10, kH);
     damage.Update(list, r);
-    EXPECT_TRUE(r.whole);
+    EXPECT_TRUE(r.fresh);
 
     // Most things recoloured (a theme).
     Build(list, things);
@@ -146,14 +146,68 @@ TEST(FrameDamage, TheWholeFrameWhenTheScreenChangesOrMostOfItDoes) {
     for (int i = 0; i < 30; ++i) things[static_cast<size_t>(i)].shade = 7;
     Build(list, things);
     damage.Update(list, r);
-    EXPECT_TRUE(r.whole);
-    EXPECT_TRUE(r.regions.empty());
+    EXPECT_TRUE(r.all.whole);
+    EXPECT_FALSE(r.fresh);
+    EXPECT_TRUE(r.all.rects.empty());
 
     // Forgotten (the screen's pixels lost).
     damage.Forget();
     Build(list, things);
     damage.Update(list, r);
-    EXPECT_TRUE(r.whole);
+    EXPECT_TRUE(r.fresh);
+}
+
+// Below a split (the first item of the upper layer), changes are also gathered on their own:
+// where the kept lower layer must be drawn again. Something that moved from under the split to
+// over it leaves its old place in the lower layer.
+TEST(FrameDamage, ChangesBelowTheSplitAreGatheredApart) {
+    const std::vector<Thing> base = {{1, A}, {2, B}, {3, C}, {4, D}};
+    const uint32_t split = 3;  // items: the clear, 1, 2 | 3, 4 (the split's item is 3)
+    const struct {
+        const char* name;
+        std::function<void(std::vector<Thing>&)> change;
+        std::vector<PixelRect> lower;       // must be in the lower regions
+        std::vector<PixelRect> upperOnly;   // in the regions, not the lower ones
+    } cases[] = {
+        {"below", [](std::vector<Thing>& t) { t[1].shade = 1; }, {B}, {}},
+        {"above", [](std::vector<Thing>& t) { t[3].shade = 1; }, {}, {D}},
+        {"the split itself", [](std::vector<Thing>& t) { t[2].shade = 1; }, {}, {C}},
+        {"from below to above",
+         [](std::vector<Thing>& t) {
+             Thing moved = t[0];
+             moved.at = {300, 100, 30, 30};
+             t.erase(t.begin());
+             t.push_back(moved);
+         },
+         {A}, {{300, 100, 30, 30}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        FrameDamage damage;
+        FrameDamage::Result r;
+        Build(list, base);
+        damage.Update(list, r, split);
+        std::vector<Thing> after = base;
+        c.change(after);
+        Build(list, after);
+        uint32_t at = 0;  // where the split is now
+        while (at < list.items().size() && list.items()[at].id != &g_ids[3]) ++at;
+        ASSERT_LT(at, list.items().size());
+        damage.Update(list, r, at);
+        ASSERT_FALSE(r.all.whole);
+        for (const PixelRect& p : c.lower) {
+            EXPECT_TRUE(Covered(r.lower.rects, p));
+            EXPECT_TRUE(Covered(r.all.rects, p));
+        }
+        for (const PixelRect& p : c.upperOnly) {
+            EXPECT_TRUE(Covered(r.all.rects, p));
+            EXPECT_FALSE(Touched(r.lower.rects, p));
+        }
+        if (c.lower.empty()) {
+            EXPECT_TRUE(r.lower.rects.empty());
+        }
+    }
 }
 
 // A clip cuts what an item may touch, and a quad's bounds reach the pixels its edges round to.

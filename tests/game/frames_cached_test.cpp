@@ -21,7 +21,7 @@ protected:
     static constexpr int kW = 375, kH = 667;
 
     struct Tally {
-        int compared = 0, unchanged = 0, partial = 0, whole = 0, mismatched = 0;
+        int compared = 0, unchanged = 0, partial = 0, whole = 0, split = 0, mismatched = 0;
     };
     Tally tally;
     std::string step = "start";
@@ -67,6 +67,7 @@ protected:
         if (st.redrawnPixels == 0) ++tally.unchanged;
         else if (st.redrawnRegions > 0) ++tally.partial;
         else ++tally.whole;
+        if (st.split) ++tally.split;
         if (cached.width != full.width || cached.height != full.height || cached.empty()) {
             failures.push_back(step + ": no frame to compare");
             return;
@@ -228,6 +229,7 @@ TEST_P(CachedFrames, APlayedSessionLooksTheSameAsWholeFrames) {
     EXPECT_GT(tally.partial, tally.compared / 10) << tally.compared << " frames compared";
     EXPECT_GT(tally.unchanged, 0);
     EXPECT_GT(tally.whole, 0);
+    EXPECT_GT(tally.split, 0) << "no frame was drawn over a kept lower layer";
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, CachedFrames, ::testing::Values(Renderer::Mode::Headless, Renderer::Mode::Offscreen),

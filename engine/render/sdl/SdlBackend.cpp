@@ -144,28 +144,28 @@ public:
     virtual void SetArea(PixelRect) {}
 };
 
+// Regions to draw, on the software path grown so that each holds every mesh it touches whole:
 // SDL's software geometry samples a clipped draw a little differently from the same draw
-// unclipped (a clip moves where its stepping starts), so a part of a frame must hold every
-// mesh it touches whole: each region grows to the meshes that cross its edge.
-void WholeMeshes(const DrawList& list, const std::vector<PixelRect>& in, std::vector<PixelRect>& out) {
-    out = in;
+// unclipped (a clip moves where its stepping starts).
+void Grow(const DrawList& list, std::vector<PixelRect>& rs, bool wholeMeshes) {
     for (bool grown = true; grown;) {
         grown = false;
-        for (PixelRect& r : out)
-            for (const DrawCommand& c : list.commands()) {
-                if (c.kind != DrawCommand::Kind::Mesh || c.bounds.Intersect(r).empty()) continue;
-                const PixelRect u = r.Union(c.bounds);
-                if (u == r) continue;
-                r = u;
-                grown = true;
-            }
-        // Regions grown into each other are drawn once.
-        for (size_t a = 0; a < out.size(); ++a)
-            for (size_t b = a + 1; b < out.size(); ++b)
-                if (!out[a].Intersect(out[b]).empty()) {
-                    out[a] = out[a].Union(out[b]);
-                    out[b] = out.back();
-                    out.pop_back();
+        if (wholeMeshes)
+            for (PixelRect& r : rs)
+                for (const DrawCommand& c : list.commands()) {
+                    if (c.kind != DrawCommand::Kind::Mesh || c.bounds.Intersect(r).empty()) continue;
+                    const PixelRect u = r.Union(c.bounds);
+                    if (u == r) continue;
+                    r = u;
+                    grown = true;
+                }
+        // Regions that meet are drawn once.
+        for (size_t a = 0; a < rs.size(); ++a)
+            for (size_t b = a + 1; b < rs.size(); ++b)
+                if (!rs[a].Intersect(rs[b]).empty()) {
+                    rs[a] = rs[a].Union(rs[b]);
+                    rs[b] = rs.back();
+                    rs.pop_back();
                     grown = true;
                     b = a;
                 }
@@ -202,21 +202,45 @@ public:
 
     void Execute(const DrawList& list) override {
         if (!m_surface) return;
-        Draw(list, {0, 0, m_w, m_h});
+        Draw(list, {0, 0, m_w, m_h}, 0, static_cast<uint32_t>(list.commands().size()));
         m_hasFrame = true;
+        m_lowerKept = false;
         m_presentAll = true;
         m_pending.clear();
     }
 
-    void ExecuteRegions(const DrawList& list, const std::vector<PixelRect>& regions) override {
+    void ExecuteRegions(const DrawList& list, const RedrawPlan& plan) override {
         if (!m_surface) return;
-        if (!m_hasFrame) {
-            Execute(list);
+        const auto end = static_cast<uint32_t>(list.commands().size());
+        const uint32_t split = std::min(plan.split, end);
+        const PixelRect all{0, 0, m_w, m_h};
+        if (!m_hasFrame || (split > 0 && (!m_lowerKept || plan.rebuildLower))) {
+            // The whole frame, keeping its lower layer on the way.
+            Draw(list, all, 0, split);
+            if (split > 0) Keep(all, true);
+            Draw(list, all, split, end);
+            m_hasFrame = true;
+            m_presentAll = true;
+            m_pending.clear();
             return;
         }
-        WholeMeshes(list, regions, m_regions);
-        for (const PixelRect& r : m_regions) {
-            Draw(list, r);
+        if (split == 0) m_lowerKept = false;
+        m_lowerParts.assign(plan.lower.begin(), plan.lower.end());
+        m_parts.assign(plan.regions.begin(), plan.regions.end());
+        if (split > 0) {
+            // The lower layer again where it changed (in the frame, then kept); the frame's
+            // regions hold those places too, so the upper layer is drawn over them below.
+            Grow(list, m_lowerParts, true);
+            for (const PixelRect& r : m_lowerParts) {
+                Draw(list, r, 0, split);
+                Keep(r, true);
+            }
+            m_parts.insert(m_parts.end(), m_lowerParts.begin(), m_lowerParts.end());
+        }
+        Grow(list, m_parts, true);
+        for (const PixelRect& r : m_parts) {
+            if (split > 0) Keep(r, false);
+            Draw(list, r, split > 0 ? split : 0, end);
             if (!m_presentAll) m_pending.push_back(r);
         }
     }
@@ -261,8 +285,23 @@ public:
     }
 
 private:
-    // The list's commands that meet `region`, each clipped to it.
-    void Draw(const DrawList& list, const PixelRect& region) {
+    // Copies `r` from the frame into the kept lower layer (`save`) or back.
+    void Keep(const PixelRect& r, bool save) {
+        if (save && m_lower.size() != static_cast<size_t>(m_w) * m_h) m_lower.assign(static_cast<size_t>(m_w) * m_h, 0);
+        const PixelRect c = r.Intersect({0, 0, m_w, m_h});
+        auto* frame = static_cast<uint32_t*>(m_surface->pixels);
+        const int pitch = m_surface->pitch / 4;
+        for (int y = c.y; y < c.y + c.h; ++y) {
+            uint32_t* f = frame + static_cast<size_t>(y) * pitch + c.x;
+            uint32_t* l = m_lower.data() + static_cast<size_t>(y) * m_w + c.x;
+            if (save) std::memcpy(l, f, static_cast<size_t>(c.w) * 4);
+            else std::memcpy(f, l, static_cast<size_t>(c.w) * 4);
+        }
+        if (save && c == PixelRect{0, 0, m_w, m_h}) m_lowerKept = true;
+    }
+
+    // The list's commands [from, to) that meet `region`, each clipped to it.
+    void Draw(const DrawList& list, const PixelRect& region, uint32_t from, uint32_t to) {
         // The frame surface is never RLE, so it needs no lock (SDL's own blits refuse locked ones).
         soft::Target target{static_cast<uint32_t*>(m_surface->pixels), m_w, m_h, m_surface->pitch / 4};
         bool pending = false;
@@ -270,7 +309,8 @@ private:
             if (pending && m_sw) SDL_RenderFlush(m_sw);
             pending = false;
         };
-        for (const DrawCommand& c : list.commands()) {
+        for (uint32_t ci = from; ci < to; ++ci) {
+            const DrawCommand& c = list.commands()[ci];
             const PixelRect clip = c.clip.Intersect(region);
             if (clip.empty() || c.bounds.Intersect(region).empty()) continue;
             switch (c.kind) {
@@ -320,10 +360,14 @@ private:
         if (m_surface) SDL_FreeSurface(m_surface);
         m_surface = nullptr;
         m_hasFrame = false;
+        m_lowerKept = false;
     }
     SDL_Window* m_window;
     bool m_presentAll = true;
-    std::vector<PixelRect> m_regions;
+    // The frame's lower layer as last drawn (see RedrawPlan), when kept.
+    std::vector<uint32_t> m_lower;
+    bool m_lowerKept = false;
+    std::vector<PixelRect> m_parts, m_lowerParts;
     std::vector<PixelRect> m_pending;  // redrawn since the last present
     std::vector<SDL_Rect> m_rects;
     SDL_Surface* m_surface = nullptr;
@@ -343,6 +387,7 @@ public:
     AcceleratedBackend(SDL_Renderer* r, SDL_Window* ownWindow = nullptr) : m_r(r), m_ownWindow(ownWindow) {}
     ~AcceleratedBackend() override {
         if (m_target) SDL_DestroyTexture(m_target);
+        if (m_lower) SDL_DestroyTexture(m_lower);
         SDL_DestroyRenderer(m_r);
         ++g_generation;
         if (m_ownWindow) SDL_DestroyWindow(m_ownWindow);
@@ -352,6 +397,9 @@ public:
         m_w = width;
         m_h = height;
         m_hasFrame = false;
+        m_lowerKept = false;
+        if (m_lower) SDL_DestroyTexture(m_lower);
+        m_lower = nullptr;
         if (m_target) SDL_DestroyTexture(m_target);
         m_target = SDL_CreateTexture(m_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, std::max(1, width),
                                      std::max(1, height));
@@ -385,17 +433,57 @@ public:
             SDL_Rect vp = ToSdl(m_area);
             SDL_RenderSetViewport(m_r, &vp);
         }
-        Draw(list, {0, 0, m_w, m_h});
+        Draw(list, {0, 0, m_w, m_h}, 0, static_cast<uint32_t>(list.commands().size()));
         m_hasFrame = true;
+        m_lowerKept = false;
     }
-    void ExecuteRegions(const DrawList& list, const std::vector<PixelRect>& regions) override {
+    void ExecuteRegions(const DrawList& list, const RedrawPlan& plan) override {
+        const auto end = static_cast<uint32_t>(list.commands().size());
+        const uint32_t split = std::min(plan.split, end);
         if (!m_target || !m_hasFrame) {
             Execute(list);
             return;
         }
+        const PixelRect all{0, 0, m_w, m_h};
+        if (split > 0 && !m_lower) {
+            m_lower = SDL_CreateTexture(m_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, std::max(1, m_w),
+                                        std::max(1, m_h));
+            if (m_lower) {
+                SDL_SetTextureBlendMode(m_lower, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(m_lower, SDL_ScaleModeNearest);
+            }
+            m_lowerKept = false;
+        }
+        if (split > 0 && !m_lower) {
+            // No room for a second frame: only the regions, from the bottom.
+            SDL_SetRenderTarget(m_r, m_target);
+            SDL_RenderSetViewport(m_r, nullptr);
+            for (const PixelRect& r : plan.regions) Draw(list, r, 0, end);
+            for (const PixelRect& r : plan.lower) Draw(list, r, 0, end);
+            return;
+        }
         SDL_SetRenderTarget(m_r, m_target);
         SDL_RenderSetViewport(m_r, nullptr);
-        for (const PixelRect& r : regions) Draw(list, r);
+        if (split > 0 && (!m_lowerKept || plan.rebuildLower)) {
+            Draw(list, all, 0, split);
+            Keep(all, true);
+            Draw(list, all, split, end);
+            return;
+        }
+        if (split == 0) m_lowerKept = false;
+        m_parts.assign(plan.regions.begin(), plan.regions.end());
+        if (split > 0) {
+            for (const PixelRect& r : plan.lower) {
+                Draw(list, r, 0, split);
+                Keep(r, true);
+            }
+            m_parts.insert(m_parts.end(), plan.lower.begin(), plan.lower.end());
+        }
+        Grow(list, m_parts, false);
+        for (const PixelRect& r : m_parts) {
+            if (split > 0) Keep(r, false);
+            Draw(list, r, split, end);
+        }
     }
     void Present() override {
         if (m_ownWindow) return;
@@ -423,9 +511,25 @@ public:
     }
 
 private:
-    // The list's commands that meet `region` (game-screen pixels), each clipped to it.
-    void Draw(const DrawList& list, const PixelRect& region) {
-        for (const DrawCommand& c : list.commands()) {
+    // Copies `r` from the frame texture into the kept lower layer (`save`) or back; leaves the
+    // frame texture the target.
+    void Keep(const PixelRect& r, bool save) {
+        SDL_Rect rect = ToSdl(r);
+        SDL_SetRenderTarget(m_r, save ? m_lower : m_target);
+        SDL_RenderSetViewport(m_r, nullptr);
+        SDL_RenderSetClipRect(m_r, nullptr);
+        SDL_RenderCopy(m_r, save ? m_target : m_lower, &rect, &rect);
+        if (save) {
+            SDL_SetRenderTarget(m_r, m_target);
+            SDL_RenderSetViewport(m_r, nullptr);
+            if (r == PixelRect{0, 0, m_w, m_h}) m_lowerKept = true;
+        }
+    }
+
+    // The list's commands [from, to) that meet `region` (game-screen pixels), each clipped to it.
+    void Draw(const DrawList& list, const PixelRect& region, uint32_t from, uint32_t to) {
+        for (uint32_t ci = from; ci < to; ++ci) {
+            const DrawCommand& c = list.commands()[ci];
             const PixelRect cut = c.clip.Intersect(region);
             if (cut.empty() || c.bounds.Intersect(region).empty()) continue;
             SDL_Rect clip = ToSdl(cut);
@@ -453,6 +557,9 @@ private:
     SDL_Renderer* m_r;
     SDL_Window* m_ownWindow;
     SDL_Texture* m_target = nullptr;
+    SDL_Texture* m_lower = nullptr;  // the frame's lower layer as last drawn (see RedrawPlan)
+    bool m_lowerKept = false;
+    std::vector<PixelRect> m_parts;
     bool m_hasFrame = false;
     int m_w = 0, m_h = 0;
     PixelRect m_area;
