@@ -97,6 +97,7 @@ void BM_BoardFrame50x60(benchmark::State& state) {
     const auto& st = Renderer::stats();
     state.counters["graphics"] = st.graphics;
     state.counters["quads"] = static_cast<double>(st.quads);
+    state.counters["commands"] = static_cast<double>(st.commands);
     state.counters["peak_rss_MB"] = PeakRssMB();
     Player::Reset();
     Renderer::Shutdown();
@@ -127,6 +128,7 @@ void BM_TextScreenFrame(benchmark::State& state) {
     }
     Renderer::RenderFrame();
     for (auto _ : state) Renderer::RenderFrame();
+    state.counters["commands"] = static_cast<double>(Renderer::stats().commands);
     state.counters["peak_rss_MB"] = PeakRssMB();
     Player::Reset();
     Renderer::Shutdown();

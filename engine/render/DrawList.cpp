@@ -1,6 +1,8 @@
-// Batching of quads and meshes into draw commands.
+// Batching of quads and meshes into draw commands, joining across commands where it is safe;
+// each drawn item's digest and bounds.
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -8,12 +10,59 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+namespace {
+
+bool g_joinAcross = true;
+
+// How far back a quad looks for a command to join, and how many quads it may pass on the way:
+// enough for a screen of labelled buttons, little enough that a frame never pays much.
+constexpr size_t kJoinLookBack = 8;
+constexpr size_t kJoinMaxShift = 2048;
+// A command whose box overlaps a quad's has its quads asked one by one up to this many.
+constexpr uint32_t kJoinLookInside = 256;
+constexpr uint32_t kNoQuad = std::numeric_limits<uint32_t>::max();
+
+constexpr size_t kNone = std::numeric_limits<size_t>::max();
+constexpr float kFar = 1e8f;
+
+// Whole pixels below and above v, v within +-kFar (no libm call: this runs for every quad).
+inline int Down(float v) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+}
+inline int Up(float v) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) < v ? i + 1 : i;
+}
+
+// Every pixel whose centre a box from (x0, y0) to (x1, y1) may cover on either back end,
+// hairlines included; far-off or broken coordinates count as the whole of a huge area.
+PixelRect Covered(float x0, float y0, float x1, float y1) {
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    // NaN fails every comparison, so it lands on the far side too.
+    if (!(x0 >= -kFar && x1 <= kFar && y0 >= -kFar && y1 <= kFar)) x0 = y0 = -kFar, x1 = y1 = kFar;
+    const int ix0 = Down(x0), iy0 = Down(y0);
+    return {ix0, iy0, std::max(1, Up(x1) - ix0), std::max(1, Up(y1) - iy0)};
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) { return !a.Intersect(b).empty(); }
+
+}  // namespace
+
+void DrawList::SetJoinAcross(bool on) { g_joinAcross = on; }
 
 void DrawList::Reset(int width, int height) {
     m_width = width;
     m_height = height;
     m_clip = {0, 0, width, height};
     m_commands.clear();
+    m_boxes.clear();
+    m_head.clear();
+    m_tail.clear();
+    m_next.clear();
+    m_quadBoxes.clear();
+    m_joined = false;
     m_quads.clear();
     m_vertices.clear();
     m_indices.clear();
@@ -99,6 +148,12 @@ struct Extents {
 
 void DrawList::Finish() {
     for (DrawCommand& c : m_commands) c.bounds = {};
+    // The command each quad went to, from the commands' chains (a joined quad sits in an
+    // earlier command than the ones its item opened).
+    m_owner.resize(m_quads.size());
+    for (uint32_t i = 0; i < m_commands.size(); ++i)
+        if (m_commands[i].kind == DrawCommand::Kind::Quads)
+            for (uint32_t k = m_head[i]; k != kNoQuad; k = m_next[k]) m_owner[k] = i;
     const auto nq = static_cast<uint32_t>(m_quads.size()), nv = static_cast<uint32_t>(m_vertices.size());
     const auto ni = static_cast<uint32_t>(m_indices.size()), nc = static_cast<uint32_t>(m_commands.size());
     for (size_t k = 0; k < m_items.size(); ++k) {
@@ -108,10 +163,28 @@ void DrawList::Finish() {
         const uint32_t i1 = last ? ni : m_items[k + 1].firstIndex, c1 = last ? nc : m_items[k + 1].firstCommand;
         uint64_t h = 0x51ed27a1u;
         PixelRect bounds;
-        bool first = true;
-        it.command = it.firstCommand;
-        it.ownCommand = false;
-        // The item's draws may have joined the command open when it began.
+        it.command = std::numeric_limits<uint32_t>::max();  // the first command with its draws
+        // Its quads, in the order they were added, a run per command they went to.
+        for (uint32_t a = it.firstQuad; a < q1;) {
+            const uint32_t ci = m_owner[a];
+            uint32_t b = a + 1;
+            while (b < q1 && m_owner[b] == ci) ++b;
+            DrawCommand& c = m_commands[ci];
+            Extents e;
+            for (uint32_t i = a; i < b; ++i) {
+                e.Add(m_quads[i].x0, m_quads[i].y0);
+                e.Add(m_quads[i].x1, m_quads[i].y1);
+            }
+            const PixelRect part = e.Within(c.clip);
+            h = HashBytes(h, m_quads.data() + a, static_cast<size_t>(b - a) * sizeof(DrawQuad));
+            h = HashRect(Mix(h, static_cast<uint64_t>(c.kind)), c.clip);
+            h = Mix(Mix(h, reinterpret_cast<uintptr_t>(c.texture)), c.texture ? c.texture->version() : 0);
+            c.bounds = c.bounds.Union(part);
+            bounds = bounds.Union(part);
+            it.command = std::min(it.command, ci);
+            a = b;
+        }
+        // The item's other draws may have joined the command open when it began.
         for (uint32_t ci = it.firstCommand > 0 ? it.firstCommand - 1 : 0; ci < c1; ++ci) {
             DrawCommand& c = m_commands[ci];
             PixelRect part;
@@ -121,15 +194,7 @@ void DrawList::Finish() {
                                                  (static_cast<uint64_t>(c.clearColor.g) << 8) | c.clearColor.b);
                 part = c.clip;
             } else if (c.kind == DrawCommand::Kind::Quads) {
-                const uint32_t a = std::max(c.first, it.firstQuad), b = std::min(c.first + c.count, q1);
-                if (a >= b) continue;
-                Extents e;
-                for (uint32_t i = a; i < b; ++i) {
-                    e.Add(m_quads[i].x0, m_quads[i].y0);
-                    e.Add(m_quads[i].x1, m_quads[i].y1);
-                }
-                part = e.Within(c.clip);
-                h = HashBytes(h, m_quads.data() + a, static_cast<size_t>(b - a) * sizeof(DrawQuad));
+                continue;  // above
             } else {
                 // Vertices (and for a mesh its indices, taken relative to the item's first vertex).
                 const uint32_t a = std::max(c.first, it.firstVertex), b = std::min(c.first + c.count, v1);
@@ -146,11 +211,7 @@ void DrawList::Finish() {
                     for (uint32_t i = ia; i < ib; ++i) h = Mix(h, static_cast<uint64_t>(m_indices[i] - base));
                 }
             }
-            if (first) {
-                first = false;
-                it.command = ci;
-                it.ownCommand = ci >= it.firstCommand;
-            }
+            it.command = std::min(it.command, ci);
             h = HashRect(Mix(h, static_cast<uint64_t>(c.kind)), c.clip);
             h = Mix(Mix(h, reinterpret_cast<uintptr_t>(c.texture)), c.texture ? c.texture->version() : 0);
             c.bounds = c.bounds.Union(part);
@@ -159,6 +220,53 @@ void DrawList::Finish() {
         it.digest = h;
         it.bounds = bounds;
     }
+    // An item begins a command of its own when its first command opened with it and no item after
+    // it has joined quads to a command before that one: every command from there on is drawn by it
+    // and the items after it, none before (what a split of the frame into layers needs).
+    uint32_t reach = std::numeric_limits<uint32_t>::max();
+    for (size_t k = m_items.size(); k-- > 0;) {
+        DrawItem& it = m_items[k];
+        const bool drew = it.command != std::numeric_limits<uint32_t>::max();
+        if (!drew) it.command = it.firstCommand;
+        reach = drew ? std::min(reach, it.command) : reach;
+        it.ownCommand = drew && it.command >= it.firstCommand && reach >= it.command;
+    }
+    if (!m_joined) return;
+    m_joined = false;
+    // Each quad command's chain becomes one run, in order.
+    m_scratch.resize(m_quads.size());
+    m_scratchBoxes.resize(m_quads.size());
+    uint32_t at = 0;
+    for (size_t i = 0; i < m_commands.size(); ++i) {
+        if (m_commands[i].kind != DrawCommand::Kind::Quads) continue;
+        m_commands[i].first = at;
+        uint32_t k = m_head[i];
+        m_head[i] = at;
+        for (; k != kNoQuad; k = m_next[k], ++at) {
+            m_scratch[at] = m_quads[k];
+            m_scratchBoxes[at] = m_quadBoxes[k];
+        }
+        m_tail[i] = at - 1;
+    }
+    m_quads.swap(m_scratch);
+    m_quadBoxes.swap(m_scratchBoxes);
+    for (uint32_t k = 0; k < m_next.size(); ++k) m_next[k] = k + 1;
+    for (size_t i = 0; i < m_commands.size(); ++i)
+        if (m_commands[i].kind == DrawCommand::Kind::Quads && m_commands[i].count) m_next[m_tail[i]] = kNoQuad;
+}
+
+void DrawList::NewCommand(DrawCommand::Kind kind, Texture* texture, uint32_t first, uint32_t firstIndex,
+                          const PixelRect& box) {
+    DrawCommand c;
+    c.kind = kind;
+    c.texture = texture;
+    c.clip = m_clip;
+    c.first = first;
+    c.firstIndex = firstIndex;
+    m_commands.push_back(c);
+    m_boxes.push_back(box);
+    m_head.push_back(kNoQuad);
+    m_tail.push_back(kNoQuad);
 }
 
 void DrawList::Clear(PixelRect rect, Color32 color) {
@@ -169,37 +277,66 @@ void DrawList::Clear(PixelRect rect, Color32 color) {
     c.clip = rect;
     c.clearColor = color;
     m_commands.push_back(c);
+    m_boxes.push_back(rect);
+    m_head.push_back(kNoQuad);
+    m_tail.push_back(kNoQuad);
 }
 
 void DrawList::SetClip(PixelRect clip) { m_clip = clip.Intersect({0, 0, m_width, m_height}); }
 
+size_t DrawList::JoinTarget(Texture* texture, const PixelRect& box) const {
+    if (!g_joinAcross) return kNone;
+    // Walking back over the commands the quad would be moved in front of: each must leave its
+    // pixels alone. Meshes are not looked into (their box is the whole screen).
+    size_t shifted = 0;
+    for (size_t k = 0; k < kJoinLookBack && k < m_commands.size(); ++k) {
+        const size_t i = m_commands.size() - 1 - k;
+        const DrawCommand& c = m_commands[i];
+        if (c.kind == DrawCommand::Kind::Quads && c.texture == texture && c.clip == m_clip) return i;
+        if (c.kind == DrawCommand::Kind::Quads) shifted += c.count;
+        if (shifted > kJoinMaxShift) return kNone;
+        if (!Overlap(m_boxes[i], box)) continue;
+        // The command's box is the union of its quads': a row of labels spans the buttons
+        // between them, so its quads are asked one by one.
+        if (c.kind != DrawCommand::Kind::Quads || c.count > kJoinLookInside) return kNone;
+        for (uint32_t k = m_head[i]; k != kNoQuad; k = m_next[k])
+            if (Overlap(m_quadBoxes[k], box)) return kNone;
+    }
+    return kNone;
+}
+
 void DrawList::AddQuad(Texture* texture, const DrawQuad& q) {
     if (m_clip.empty()) return;
+    const PixelRect box = Covered(q.x0, q.y0, q.x1, q.y1);
+    size_t target = m_commands.size() - 1;
     if (m_commands.empty() || m_commands.back().kind != DrawCommand::Kind::Quads ||
         m_commands.back().texture != texture || !(m_commands.back().clip == m_clip)) {
-        DrawCommand c;
-        c.kind = DrawCommand::Kind::Quads;
-        c.texture = texture;
-        c.clip = m_clip;
-        c.first = static_cast<uint32_t>(m_quads.size());
-        m_commands.push_back(c);
+        target = JoinTarget(texture, box);
+        if (target == kNone) {
+            NewCommand(DrawCommand::Kind::Quads, texture, static_cast<uint32_t>(m_quads.size()), 0, {});
+            target = m_commands.size() - 1;
+        } else {
+            m_joined = true;  // its quads leave the order they were added in: Finish sorts them
+        }
     }
+    // Each command's quads are a chain through m_next, in the order they were added.
+    const uint32_t k = static_cast<uint32_t>(m_quads.size());
     m_quads.push_back(q);
-    ++m_commands.back().count;
+    m_quadBoxes.push_back(box);
+    m_next.push_back(kNoQuad);
+    if (m_tail[target] == kNoQuad) m_head[target] = k;
+    else m_next[m_tail[target]] = k;
+    m_tail[target] = k;
+    ++m_commands[target].count;
+    m_boxes[target] = m_boxes[target].Union(box);
 }
 
 DrawList::MeshSpan DrawList::AddMesh(Texture* texture, uint32_t vertexCount, uint32_t indexCount) {
     bool merge = !m_commands.empty() && m_commands.back().kind == DrawCommand::Kind::Mesh &&
                  m_commands.back().texture == texture && m_commands.back().clip == m_clip;
-    if (!merge) {
-        DrawCommand c;
-        c.kind = DrawCommand::Kind::Mesh;
-        c.texture = texture;
-        c.clip = m_clip;
-        c.first = static_cast<uint32_t>(m_vertices.size());
-        c.firstIndex = static_cast<uint32_t>(m_indices.size());
-        m_commands.push_back(c);
-    }
+    if (!merge)
+        NewCommand(DrawCommand::Kind::Mesh, texture, static_cast<uint32_t>(m_vertices.size()),
+                   static_cast<uint32_t>(m_indices.size()), {0, 0, m_width, m_height});
     DrawCommand& c = m_commands.back();
     uint32_t base = c.count;  // index offset of this mesh within the command
     size_t v0 = m_vertices.size(), i0 = m_indices.size();
@@ -212,17 +349,18 @@ DrawList::MeshSpan DrawList::AddMesh(Texture* texture, uint32_t vertexCount, uin
 
 void DrawList::AddTurned(Texture* texture, const DrawVertex (&corners)[4]) {
     if (m_clip.empty()) return;
-    if (m_commands.empty() || m_commands.back().kind != DrawCommand::Kind::Turned ||
-        m_commands.back().texture != texture || !(m_commands.back().clip == m_clip)) {
-        DrawCommand c;
-        c.kind = DrawCommand::Kind::Turned;
-        c.texture = texture;
-        c.clip = m_clip;
-        c.first = static_cast<uint32_t>(m_vertices.size());
-        m_commands.push_back(c);
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const DrawVertex& v : corners) {
+        x0 = std::min(x0, v.x); x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y); y1 = std::max(y1, v.y);
     }
+    const PixelRect box = Covered(x0, y0, x1, y1);
+    if (m_commands.empty() || m_commands.back().kind != DrawCommand::Kind::Turned ||
+        m_commands.back().texture != texture || !(m_commands.back().clip == m_clip))
+        NewCommand(DrawCommand::Kind::Turned, texture, static_cast<uint32_t>(m_vertices.size()), 0, {});
     m_vertices.insert(m_vertices.end(), corners, corners + 4);
     m_commands.back().count += 4;
+    m_boxes.back() = m_boxes.back().Union(box);
 }
 
 }  // namespace engine

@@ -88,9 +88,15 @@ struct RedrawPlan {
 };
 
 // Consecutive draws with the same texture and clip merge into one command, so a board of cells
-// with one sprite is one batch.
+// with one sprite is one batch. A quad also joins an earlier command of its texture and clip when
+// nothing drawn since then touches its pixels (it would be drawn over nothing it now covers), so
+// labels on buttons, or any run of items alternating their pictures side by side, stay a few
+// commands.
 class DrawList {
 public:
+    // Joining across commands on or off (on by default; off only to compare frames).
+    static void SetJoinAcross(bool on);
+
     void Reset(int width, int height);
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -118,7 +124,8 @@ public:
     // What follows is drawn by `id` (until the next item starts), so a frame can be compared
     // with the last one thing by thing.
     void BeginItem(const void* id);
-    // Closes the list: the digests and bounds of its items and the bounds of its commands.
+    // Closes the list: the digests and bounds of its items and the bounds of its commands, and
+    // every command's quads in one run (joined quads were added at the end).
     void Finish();
     const std::vector<DrawItem>& items() const { return m_items; }
 
@@ -129,6 +136,10 @@ public:
     size_t quadCount() const { return m_quads.size(); }
 
 private:
+    // The command a quad covering `box` may join, or none.
+    size_t JoinTarget(Texture* texture, const PixelRect& box) const;
+    void NewCommand(DrawCommand::Kind kind, Texture* texture, uint32_t first, uint32_t firstIndex, const PixelRect& box);
+
     int m_width = 0, m_height = 0;
     PixelRect m_clip;
     std::vector<DrawCommand> m_commands;
@@ -136,6 +147,14 @@ private:
     std::vector<DrawVertex> m_vertices;
     std::vector<uint32_t> m_indices;
     std::vector<DrawItem> m_items;
+    // Joining: per command the pixels it may touch (bounding box) and its chain of quads (first,
+    // last; per quad the next and its box); while a join has moved quads out of their order.
+    std::vector<PixelRect> m_boxes;
+    std::vector<uint32_t> m_head, m_tail, m_next, m_owner;
+    std::vector<PixelRect> m_quadBoxes;
+    std::vector<DrawQuad> m_scratch;
+    std::vector<PixelRect> m_scratchBoxes;
+    bool m_joined = false;
 };
 
 // What a back end does with a frame.
