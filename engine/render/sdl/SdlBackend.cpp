@@ -621,6 +621,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->m_window, 90, 160);
+    // A software window draws into the window's own pixels (not a texture SDL would copy whole at
+    // each update), so a present sends only the rectangles that changed. Only a window surface
+    // reads this, which the accelerated renderer never makes.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Renderer* r = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED)) {
         SDL_RendererInfo info;
         bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
