@@ -2,6 +2,7 @@
 #include "scenes/NativeAdViews.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/input/Physics2D.h"
 #include "engine/render/Sprites.h"
@@ -103,6 +104,12 @@ NativeAdObject* BuildLargeAd(Transform* parent, Vec2 at, Vec2 size) {
                         TextAnchor::MiddleLeft, true);
     Text* desc = Words("Desc", c, "", 20, kBrownSoft, {0, 1}, {right + colW / 2, -112}, {colW, 60},
                        TextAnchor::UpperLeft, false);
+    // An ad's texts come in any length: they shrink to fit rather than lose their ends.
+    for (auto [text, smallest] : {std::pair{title, 18}, std::pair{desc, 14}}) {
+        text->resizeTextForBestFit = true;
+        text->resizeTextMinSize = smallest;
+        text->resizeTextMaxSize = text->fontSize;
+    }
     Text* cta = nullptr;
     GameObject* button = CallToAction(c, {1, 0}, {-18 - 90, 40}, {180, 62}, 24, &cta);
     Image* choices = Pic("AdChoices", c, "", {1, 1}, {-24, -20}, {40, 20});

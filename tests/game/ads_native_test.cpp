@@ -5,11 +5,42 @@
 #include "_Scripts/_Popup/PopupResult.h"
 #include "ads_fixture.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/TextLayout.h"
 #include "engine/services/SimulatedNativeAd.h"
+#include "scenes/NativeAdViews.h"
 
 using namespace ads_test;
 
 namespace {
+
+// Whether a text's box shows all of it, laid out as the renderer lays it at scale 1: as many
+// lines kept as it has when nothing is cut (and at least one).
+::testing::AssertionResult ShowsWhole(const engine::Text& t) {
+    const engine::Vec2 box = t.rectTransform()->size();
+    engine::TextLayoutSettings s;
+    s.fontName = t.fontName;
+    s.size = t.fontSize;
+    s.style = t.fontStyle;
+    s.alignment = t.alignment;
+    s.horizontal = t.horizontalOverflow;
+    s.vertical = t.verticalOverflow;
+    s.lineSpacing = t.lineSpacing;
+    s.width = box.x;
+    s.height = box.y;
+    s.bestFit = t.resizeTextForBestFit;
+    s.bestFitMin = t.resizeTextMinSize;
+    s.bestFitMax = t.resizeTextMaxSize;
+    s.render = false;
+    const std::vector<engine::TextRun> runs{{t.text, engine::Color::White(), t.fontSize}};
+    engine::TextLayout shown, whole;
+    engine::LayoutText(runs, s, shown);
+    s.vertical = engine::VerticalWrapMode::Overflow;
+    engine::LayoutText(runs, s, whole);
+    if (whole.lineCount > 0 && shown.lineCount == whole.lineCount && whole.width <= box.x + 0.5f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << t.text << "\" shows " << shown.lineCount << " of "
+                                         << whole.lineCount << " lines, " << whole.width << " wide in " << box.x;
+}
 
 class Native : public AdsWorld {
 protected:
@@ -177,6 +208,39 @@ TEST_F(Native, TheNativeBannerRefreshesEveryMinuteAndStaysUpAfterAFailure) {
     EXPECT_EQ(net.NativeLoadCount(), loads + 2);
     RunSeconds(60.5);
     EXPECT_EQ(net.NativeLoadCount(), loads + 3);
+}
+
+TEST_F(Native, EverySampleAdShowsItsWholeTextsInBothViews) {
+    for (int sample : {0, 1}) {
+        SCOPED_TRACE("sample " + std::to_string(sample));
+        engine::SceneManager::UnloadAll();
+        net.Reset(Instant());
+        net.ScriptNativeParts(engine::SimulatedAdNetwork::SampleParts(sample));
+        Build(1);
+        ads = AdsManager::Instance();
+        Settle();
+        NativeAdObject* large = OpenResult();
+        ASSERT_NE(large, nullptr);
+        ASSERT_TRUE(Shown(large->m_nativeObject));
+        engine::GameObject* border = engine::GameObject::CreateUI("Border", popups->transform());
+        NativeAdBanner* row = nativeads::BuildBanner(border);
+        row->OnNativeBannerLoaded(true);
+        world->Frames(1);
+        const struct {
+            const char* part;
+            engine::Text* text;
+        } parts[] = {{"popup headline", large->m_textTitle.get()},
+                     {"popup body", large->m_textDesc.get()},
+                     {"popup button", large->m_textInstall.get()},
+                     {"row headline", row->textTitle.get()},
+                     {"row body", row->txtBody.get()},
+                     {"row button", row->txtInstall.get()}};
+        for (const auto& p : parts) {
+            ASSERT_NE(p.text, nullptr) << p.part;
+            EXPECT_FALSE(p.text->text.empty()) << p.part;
+            EXPECT_TRUE(ShowsWhole(*p.text)) << p.part;
+        }
+    }
 }
 
 }  // namespace
