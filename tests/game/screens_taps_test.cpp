@@ -394,6 +394,30 @@ TEST_F(EveryButton, InTheTitlePopups) {
             {{"GameServicesAchievements/Dim", "closes"}});
 }
 
+// The ad network's own full-screen ads, with a network that fills.
+TEST_F(EveryButton, OnTheFullScreenAds) {
+    TapEach("rewarded video", [&] {
+        FillingAds();
+        // The ads start with the first screen that shows the banner; back on the title once a
+        // video is in.
+        Chapters();
+        TapNamed("ChapterCanvas/BtnBack");
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(world->RunUntil(
+            [&] { return world->log().Contains(engine::LogLevel::Error, "OnRewardedAdLoadedEvent"); }, 10));
+        TapNamed("TitleCanvas/BtnFreeFish");
+    }, "Fullscreen", {{"Fullscreen/Card", "log OnRewardedAdClickedEvent"}, {"Fullscreen/Close", "closes"}});
+    TapEach("interstitial", [&] {
+        FillingAds();
+        Playing();
+        PlayToGoal();
+        ASSERT_TRUE(world->RunUntil([&] { return Result() != nullptr; }, 5));
+        world->Seconds(1.5);
+        TapNamed("Panel/BtnNext", Root("PopupResult"));
+        world->Seconds(3);  // its close button comes after a countdown
+    }, "Fullscreen", {{"Fullscreen/Card", "log OnInterstitialClickedEvent"}, {"Fullscreen/Close", "closes"}});
+}
+
 TEST_F(EveryButton, InTheConsentQuestions) {
     auto korean = [&] {
         engine::Application::SetSystemLanguage(engine::SystemLanguage::Korean);
