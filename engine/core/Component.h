@@ -1,6 +1,7 @@
 // Components live on game objects; behaviours add the lifecycle steps, routines and delayed calls.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,17 +33,22 @@ public:
     // Cheap kind tests for the engine's hot paths (no dynamic_cast).
     virtual Behaviour* AsBehaviour() { return nullptr; }
     virtual RectTransform* AsRectTransform() { return nullptr; }
+    // A tag the canvas drawing reads instead of casting (UiDrawKind; 0 for every other kind), set
+    // by the constructor of each kind it deals with.
+    uint8_t drawKind() const { return m_drawKind; }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
 protected:
     Component() = default;
+    void SetDrawKind(uint8_t kind) { m_drawKind = kind; }
 
 private:
     friend class GameObject;
     friend struct detail::Lifecycle;
     GameObject* m_gameObject = nullptr;
+    uint8_t m_drawKind = 0;
 };
 
 namespace detail {

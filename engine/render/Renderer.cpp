@@ -27,7 +27,6 @@
 #include "engine/render/FrameDamage.h"
 #include "engine/render/LayerSplit.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/SortingLayer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/UiDraw.h"
 #include "engine/render/null/NullBackend.h"
@@ -402,7 +401,7 @@ void Renderer::DrawFrame(bool present) {
                 ++st.culled;
                 continue;
             }
-            items.push_back({SortingLayer::GetLayerValueFromName(r->sortingLayerName), r->sortingOrder, r, nullptr, {}});
+            items.push_back({r->sortingLayerName.value(), r->sortingOrder, r, nullptr, {}});
         }
         for (Canvas* c : canvases) {
             Canvas* root = c->rootCanvas();
@@ -410,7 +409,7 @@ void Renderer::DrawFrame(bool present) {
             if (root->renderMode == RenderMode::WorldSpace) sees = root->eventCamera() == cam;
             else if (root->renderMode == RenderMode::ScreenSpaceCamera) sees = root->worldCamera.get() == cam;
             if (sees && CameraSees(*cam, *c))
-                items.push_back({SortingLayer::GetLayerValueFromName(c->sortingLayerName), c->sortingOrder, nullptr, c, {}});
+                items.push_back({c->sortingLayerName.value(), c->sortingOrder, nullptr, c, {}});
         }
         SortItems(items);
         for (Item& it : items) {

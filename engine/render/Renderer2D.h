@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/SortingLayerName.h"
 
 namespace engine {
 
@@ -57,7 +58,7 @@ void EmitDisc(DrawList& list, const Affine2D& m, Vec2 centre, float radius, int 
 class Renderer2D : public Behaviour {
 public:
     // See SortingLayer.h for the names.
-    std::string sortingLayerName = "Default";
+    SortingLayerName sortingLayerName = "Default";
     int sortingOrder = 0;
 
     // Draws into the context; called only while active and enabled.

@@ -10,6 +10,7 @@ std::vector<std::string>& Table() {
     return t;
 }
 int DefaultIndex() { return 1; }
+uint64_t g_version = 1;
 }  // namespace
 
 int SortingLayer::GetLayerValueFromName(const std::string& name) {
@@ -26,9 +27,12 @@ bool SortingLayer::Exists(const std::string& name) {
 }
 
 void SortingLayer::Add(const std::string& name) {
-    if (!Exists(name) && !name.empty()) Table().push_back(name);
+    if (Exists(name) || name.empty()) return;
+    Table().push_back(name);
+    ++g_version;
 }
 
 const std::vector<std::string>& SortingLayer::layers() { return Table(); }
+uint64_t SortingLayer::version() { return g_version; }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // then by order within the layer, then by their place in the hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
     // Adds a layer in front of all others; does nothing for a name that exists.
     static void Add(const std::string& name);
     static const std::vector<std::string>& layers();
+    // Bumped whenever a layer is added (from 1), so values looked up before can be refreshed.
+    static uint64_t version();
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/render/Font.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/ShadowHoles.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawKind.h"
 
 namespace engine::uidraw {
 namespace {
@@ -69,10 +69,6 @@ UVRect SpriteUV(const Sprite& s) {
 
 Affine2D Translate(Vec2 d) { return {1, 0, 0, 1, d.x, d.y}; }
 
-// Exact-type test by identity of the type descriptors: cheap, and every use falls back to a
-// dynamic_cast, so a miss only costs time.
-inline bool Is(const std::type_info& a, const std::type_info& b) { return &a == &b; }
-
 Rect BoxOf(const Affine2D& m, const Rect& r) { return m.BoundingBox(r); }
 
 // Where a ray from c along angle t leaves the rectangle r (c inside or on its edge).
@@ -111,8 +107,7 @@ struct Walker {
             m = *rootM;
             rect = *rootRect;
             isRect = go->rectTransform() != nullptr;
-        } else if (auto* rt = Is(typeid(*t), typeid(RectTransform)) ? static_cast<RectTransform*>(t)
-                                                                     : dynamic_cast<RectTransform*>(t)) {
+        } else if (auto* rt = t->AsRectTransform()) {
             // The rectangle model of RectTransform::rect() and localPosition(), top-down.
             Rect pr = parentIsRect ? parentRect : Rect{};
             Vec2 aMin = rt->anchorMin(), aMax = rt->anchorMax(), pivot = rt->pivot();
@@ -138,44 +133,64 @@ struct Walker {
         ShadowHoles* holes = nullptr;
         for (const auto& cp : go->components()) {
             Component* c = cp.get();
-            const std::type_info& ti = typeid(*c);
-            if (Is(ti, typeid(RectTransform)) || Is(ti, typeid(Transform))) continue;
-            if (Is(ti, typeid(Image)) || Is(ti, typeid(Text)) || Is(ti, typeid(RawImage))) {
-                graphics.push_back(static_cast<Graphic*>(c));
-                continue;
-            }
-            if (auto* g = dynamic_cast<Graphic*>(c)) {
-                graphics.push_back(g);
-            } else if (auto* grp = dynamic_cast<CanvasGroup*>(c)) {
-                if (grp->isActiveAndEnabled()) {
-                    own *= grp->alpha;
-                    ignoreParents = ignoreParents || grp->ignoreParentGroups;
+            switch (static_cast<UiDrawKind>(c->drawKind())) {
+                case UiDrawKind::None:
+                    break;
+                case UiDrawKind::Graphic:
+                case UiDrawKind::Image:
+                case UiDrawKind::RawImage:
+                case UiDrawKind::Text:
+                    graphics.push_back(static_cast<Graphic*>(c));
+                    break;
+                case UiDrawKind::CanvasGroup: {
+                    auto* grp = static_cast<CanvasGroup*>(c);
+                    if (grp->isActiveAndEnabled()) {
+                        own *= grp->alpha;
+                        ignoreParents = ignoreParents || grp->ignoreParentGroups;
+                    }
+                    break;
                 }
-            } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
-                if (!root && cv->isActiveAndEnabled() && cv->overrideSorting) {
-                    graphics.resize(g0);
-                    shadows.resize(s0);
-                    return;
+                case UiDrawKind::Canvas: {
+                    auto* cv = static_cast<Canvas*>(c);
+                    if (!root && cv->isActiveAndEnabled() && cv->overrideSorting) {
+                        graphics.resize(g0);
+                        shadows.resize(s0);
+                        return;
+                    }
+                    break;
                 }
-            } else if (auto* mk = dynamic_cast<Mask*>(c)) {
-                if (mk->isActiveAndEnabled() && isRect) {
-                    Rect box = BoxOf(m, rect);
-                    maskBox = masks ? Intersect(maskBox, box) : box;
-                    masks = true;
-                    hideMaskGraphic = hideMaskGraphic || !mk->showMaskGraphic;
+                case UiDrawKind::Mask: {
+                    auto* mk = static_cast<Mask*>(c);
+                    if (mk->isActiveAndEnabled() && isRect) {
+                        Rect box = BoxOf(m, rect);
+                        maskBox = masks ? Intersect(maskBox, box) : box;
+                        masks = true;
+                        hideMaskGraphic = hideMaskGraphic || !mk->showMaskGraphic;
+                    }
+                    break;
                 }
-            } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
-                if (rm->isActiveAndEnabled() && isRect) {
-                    Rect p = rm->padding;
-                    Rect inner{rect.x + p.x, rect.y + p.y, rect.width - p.x - p.width, rect.height - p.y - p.height};
-                    Rect box = BoxOf(m, inner);
-                    maskBox = masks ? Intersect(maskBox, box) : box;
-                    masks = true;
+                case UiDrawKind::RectMask2D: {
+                    auto* rm = static_cast<RectMask2D*>(c);
+                    if (rm->isActiveAndEnabled() && isRect) {
+                        Rect p = rm->padding;
+                        Rect inner{rect.x + p.x, rect.y + p.y, rect.width - p.x - p.width, rect.height - p.y - p.height};
+                        Rect box = BoxOf(m, inner);
+                        maskBox = masks ? Intersect(maskBox, box) : box;
+                        masks = true;
+                    }
+                    break;
                 }
-            } else if (auto* sh = dynamic_cast<Shadow*>(c)) {
-                if (sh->isActiveAndEnabled()) shadows.push_back(sh);
-            } else if (auto* ho = dynamic_cast<ShadowHoles*>(c)) {
-                if (ho->isActiveAndEnabled()) holes = ho;
+                case UiDrawKind::Shadow:
+                case UiDrawKind::Outline: {
+                    auto* sh = static_cast<Shadow*>(c);
+                    if (sh->isActiveAndEnabled()) shadows.push_back(sh);
+                    break;
+                }
+                case UiDrawKind::ShadowHoles: {
+                    auto* ho = static_cast<ShadowHoles*>(c);
+                    if (ho->isActiveAndEnabled()) holes = ho;
+                    break;
+                }
             }
         }
         alpha = ignoreParents ? own : alpha * own;
@@ -202,9 +217,7 @@ struct Walker {
         Color base = g.color * g.tintColor;
         base.a *= g.rendererAlpha * alpha;
         if (base.a <= 0.0005f) return;
-        const std::type_info& ti = typeid(g);
-        Text* text = Is(ti, typeid(Text)) ? static_cast<Text*>(&g) : nullptr;
-        if (!text && !Is(ti, typeid(Image)) && !Is(ti, typeid(RawImage))) text = dynamic_cast<Text*>(&g);
+        Text* text = g.drawKind() == static_cast<uint8_t>(UiDrawKind::Text) ? static_cast<Text*>(&g) : nullptr;
         Affine2D S = ctx.toScreen * m;
         if (!text) {
             // Off the clip: nothing to draw (text may overflow its box, so it is not culled here).
@@ -221,7 +234,7 @@ struct Walker {
             Color ec = sh->effectColor;
             if (sh->useGraphicAlpha) ec.a *= base.a;
             Vec2 d = sh->effectDistance;
-            bool outline = dynamic_cast<Outline*>(sh) != nullptr;
+            bool outline = sh->drawKind() == static_cast<uint8_t>(UiDrawKind::Outline);
             Vec2 offsets[4] = {d, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
             for (int k = 0; k < (outline ? 4 : 1); ++k) {
                 Affine2D so = ctx.toScreen * m * Translate(offsets[k]);
@@ -239,15 +252,16 @@ struct Walker {
             return;
         }
         Color32 col = Color32::From(color);
-        if (auto* raw = Is(typeid(g), typeid(RawImage)) ? static_cast<RawImage*>(&g) : dynamic_cast<RawImage*>(&g)) {
+        if (g.drawKind() == static_cast<uint8_t>(UiDrawKind::RawImage)) {
+            auto* raw = static_cast<RawImage*>(&g);
             Rect uv = raw->uvRect;
             Texture* tex = raw->texture.get();
             // uvRect counts v from the bottom of the texture.
             EmitRect(list, S, rect, tex, {uv.x, 1 - uv.yMax(), uv.xMax(), 1 - uv.y}, col);
             return;
         }
-        auto* img = Is(typeid(g), typeid(Image)) ? static_cast<Image*>(&g) : dynamic_cast<Image*>(&g);
-        if (!img) return;
+        if (g.drawKind() != static_cast<uint8_t>(UiDrawKind::Image)) return;
+        auto* img = static_cast<Image*>(&g);
         if (holes && !img->sprite && img->type != Image::Type::Filled && DrawHoled(S, rect, col, *holes)) return;
         DrawImage(*img, S, rect, col);
     }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/UiDrawKind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SortingLayerName.h"
 
 namespace engine {
 
@@ -40,9 +42,10 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // its parent's walk); a nested Canvas without it is just part of its parent's tree.
 class Canvas : public Behaviour {
 public:
+    Canvas() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::Canvas)); }
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
-    std::string sortingLayerName = "Default";  // for world-space canvases sorted among sprites
+    SortingLayerName sortingLayerName = "Default";  // for world-space canvases sorted among sprites
     bool overrideSorting = false;               // nested canvases only
     Ref<Camera> worldCamera;
     float planeDistance = 100;

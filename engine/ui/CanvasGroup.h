@@ -1,6 +1,7 @@
 // Group settings over a subtree: an opacity, and whether its elements take the pointer and react.
 #pragma once
 
+#include "engine/ui/UiDrawKind.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ namespace engine {
 // for nothing.
 class CanvasGroup : public Behaviour {
 public:
+    CanvasGroup() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::CanvasGroup)); }
     float alpha = 1;
     bool interactable = true;     // false: buttons and toggles below do not react (hits still land)
     bool blocksRaycasts = true;   // false: the pointer passes through to what lies beneath

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/ui/UiDrawKind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +18,7 @@ class Camera;
 // isActiveAndEnabled or when the effective alpha is 0.
 class Graphic : public Behaviour {
 public:
+    Graphic() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::Graphic)); }
     Color color = Color::White();
     // Takes pointer hits; a hit on it hides what lies beneath from the event system.
     bool raycastTarget = true;

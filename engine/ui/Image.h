@@ -1,6 +1,7 @@
 // A sprite (or a plain colour) stretched, nine-sliced, tiled or partly filled over a rectangle.
 #pragma once
 
+#include "engine/ui/UiDrawKind.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 
@@ -14,6 +15,7 @@ namespace engine {
 // same size from the lower-left corner. Filled: only fillAmount of the sprite is shown.
 class Image : public Graphic {
 public:
+    Image() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::Image)); }
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // fillOrigin values by method.
@@ -47,6 +49,7 @@ public:
 // A raw texture drawn over the rectangle (no sprite cut); uvRect in 0..1 of the texture.
 class RawImage : public Graphic {
 public:
+    RawImage() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::RawImage)); }
     Ref<Texture> texture;
     Rect uvRect{0, 0, 1, 1};
 };

@@ -1,6 +1,7 @@
 // Clipping of a subtree to a rectangle.
 #pragma once
 
+#include "engine/ui/UiDrawKind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
@@ -11,6 +12,7 @@ namespace engine {
 // outside the rectangle do not reach the children.
 class Mask : public Behaviour {
 public:
+    Mask() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::Mask)); }
     bool showMaskGraphic = true;
 
     // The clip for an element: the intersection of the world-space bounding boxes of the rectangles
@@ -25,6 +27,7 @@ public:
 // The same clipping, without a graphic (the usual choice for scroll views).
 class RectMask2D : public Behaviour {
 public:
+    RectMask2D() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::RectMask2D)); }
     // Insets of the clip from the rectangle: x left, y bottom, width right, height top.
     Rect padding{};
 };

@@ -1,6 +1,7 @@
 // Drop shadow and outline effects on a Graphic of the same object.
 #pragma once
 
+#include "engine/ui/UiDrawKind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
@@ -10,12 +11,16 @@ namespace engine {
 // effectColor (its alpha times the graphic's), before the graphic itself.
 class Shadow : public Behaviour {
 public:
+    Shadow() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::Shadow)); }
     Color effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{1, -1};
     bool useGraphicAlpha = true;
 };
 
 // Four shadows at (+-x, +-y).
-class Outline : public Shadow {};
+class Outline : public Shadow {
+public:
+    Outline() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::Outline)); }
+};
 
 }  // namespace engine

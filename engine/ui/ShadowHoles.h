@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/ui/UiDrawKind.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ namespace engine {
 // must not be turned.
 class ShadowHoles : public Behaviour {
 public:
+    ShadowHoles() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::ShadowHoles)); }
     std::vector<Ref<RectTransform>> holes;
     // The outer share of a hole's radius over which the shadow fades back in (0: a hard edge).
     float softness = 0.35f;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/UiDrawKind.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -33,6 +34,7 @@ struct TextRun {
 // scaleFactor so text stays sharp.
 class Text : public Graphic {
 public:
+    Text() { SetDrawKind(static_cast<uint8_t>(UiDrawKind::Text)); }
     std::string text;
     // "" is the default Latin font; the renderer maps other names to font files (a Korean-capable
     // font among them) and falls back to the default for unknown names.

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DiscreteLines.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
@@ -109,6 +110,17 @@ TEST_F(RenderBehaviour, WorldItemsSortByLayerThenOrderThenHierarchy) {
         DestroyImmediate(a->gameObject());
         DestroyImmediate(b->gameObject());
     }
+}
+
+// A name's layer value is kept between frames; a layer added later still counts.
+TEST_F(RenderBehaviour, ALayerAddedAfterItsNameWasSetSortsInFront) {
+    SpriteRenderer* a = Square("A", kRed);
+    SpriteRenderer* b = Square("B", kBlue);
+    a->sortingLayerName = "Added later";
+    b->sortingLayerName = "Top";
+    EXPECT_EQ(Center(Renderer::CapturePixels()), Color32(0, 0, 255)) << "unknown: sorts as Default";
+    SortingLayer::Add("Added later");
+    EXPECT_EQ(Center(Renderer::CapturePixels()), Color32(255, 0, 0)) << "now the front layer";
 }
 
 TEST_F(RenderBehaviour, WorldCanvasSortsAmongSpritesAndCamerasDrawByDepth) {
