@@ -63,6 +63,7 @@ void DrawList::Reset(int width, int height) {
     m_next.clear();
     m_quadBoxes.clear();
     m_joined = false;
+    m_floor = 0;
     m_quads.clear();
     m_vertices.clear();
     m_indices.clear();
@@ -71,6 +72,8 @@ void DrawList::Reset(int width, int height) {
 }
 
 void DrawList::BeginItem(const void* id) {
+    // The cut: nothing from here on goes into a command before this item's first.
+    if (id && id == m_cut) m_floor = m_commands.size();
     DrawItem it;
     it.id = id;
     it.firstCommand = static_cast<uint32_t>(m_commands.size());
@@ -289,7 +292,7 @@ size_t DrawList::JoinTarget(Texture* texture, const PixelRect& box) const {
     // Walking back over the commands the quad would be moved in front of: each must leave its
     // pixels alone. Meshes are not looked into (their box is the whole screen).
     size_t shifted = 0;
-    for (size_t k = 0; k < kJoinLookBack && k < m_commands.size(); ++k) {
+    for (size_t k = 0; k < kJoinLookBack && k + m_floor < m_commands.size(); ++k) {
         const size_t i = m_commands.size() - 1 - k;
         const DrawCommand& c = m_commands[i];
         if (c.kind == DrawCommand::Kind::Quads && c.texture == texture && c.clip == m_clip) return i;
@@ -309,7 +312,7 @@ void DrawList::AddQuad(Texture* texture, const DrawQuad& q) {
     if (m_clip.empty()) return;
     const PixelRect box = Covered(q.x0, q.y0, q.x1, q.y1);
     size_t target = m_commands.size() - 1;
-    if (m_commands.empty() || m_commands.back().kind != DrawCommand::Kind::Quads ||
+    if (!Open() || m_commands.back().kind != DrawCommand::Kind::Quads ||
         m_commands.back().texture != texture || !(m_commands.back().clip == m_clip)) {
         target = JoinTarget(texture, box);
         if (target == kNone) {
@@ -332,7 +335,7 @@ void DrawList::AddQuad(Texture* texture, const DrawQuad& q) {
 }
 
 DrawList::MeshSpan DrawList::AddMesh(Texture* texture, uint32_t vertexCount, uint32_t indexCount) {
-    bool merge = !m_commands.empty() && m_commands.back().kind == DrawCommand::Kind::Mesh &&
+    bool merge = Open() && m_commands.back().kind == DrawCommand::Kind::Mesh &&
                  m_commands.back().texture == texture && m_commands.back().clip == m_clip;
     if (!merge)
         NewCommand(DrawCommand::Kind::Mesh, texture, static_cast<uint32_t>(m_vertices.size()),
@@ -355,7 +358,7 @@ void DrawList::AddTurned(Texture* texture, const DrawVertex (&corners)[4]) {
         y0 = std::min(y0, v.y); y1 = std::max(y1, v.y);
     }
     const PixelRect box = Covered(x0, y0, x1, y1);
-    if (m_commands.empty() || m_commands.back().kind != DrawCommand::Kind::Turned ||
+    if (!Open() || m_commands.back().kind != DrawCommand::Kind::Turned ||
         m_commands.back().texture != texture || !(m_commands.back().clip == m_clip))
         NewCommand(DrawCommand::Kind::Turned, texture, static_cast<uint32_t>(m_vertices.size()), 0, {});
     m_vertices.insert(m_vertices.end(), corners, corners + 4);

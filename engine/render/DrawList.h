@@ -124,6 +124,9 @@ public:
     // What follows is drawn by `id` (until the next item starts), so a frame can be compared
     // with the last one thing by thing.
     void BeginItem(const void* id);
+    // The item (by identity, kept over frames) whose draws begin a command of their own, with
+    // nothing after it joined to a command before it: where a frame can be cut into layers.
+    void SetCut(const void* id) { m_cut = id; }
     // Closes the list: the digests and bounds of its items and the bounds of its commands, and
     // every command's quads in one run (joined quads were added at the end).
     void Finish();
@@ -155,6 +158,9 @@ private:
     std::vector<DrawQuad> m_scratch;
     std::vector<PixelRect> m_scratchBoxes;
     bool m_joined = false;
+    const void* m_cut = nullptr;
+    size_t m_floor = 0;  // commands before this take no more draws
+    bool Open() const { return !m_commands.empty() && m_commands.size() > m_floor; }
 };
 
 // What a back end does with a frame.

@@ -31,14 +31,13 @@ bool LayerSplit::Plan(const DrawList& list, const FrameDamage::Result& damage, u
     };
 
     if (splitAt == 0 && damage.largest > 0) {
-        // A large change steady over frames: split under it (at an item that begins a command).
-        auto c = static_cast<size_t>(damage.largest);
+        // A large change steady over frames: split under it, once the list is cut there.
+        const auto c = static_cast<size_t>(damage.largest);
         if (items[c].bounds.area() * 10 >= screen.area()) {
-            while (c > 0 && !items[c].ownCommand) --c;
-            const void* id = c > 0 ? items[c].id : nullptr;
+            const void* id = items[c].id;
             m_candidateFrames = id && id == m_candidate ? m_candidateFrames + 1 : 1;
             m_candidate = id;
-            if (id && m_candidateFrames >= kSteadyFrames) {
+            if (id && m_candidateFrames >= kSteadyFrames && items[c].ownCommand) {
                 m_id = id;
                 m_useless = 0;
                 plan.split = items[c].command;

@@ -11,8 +11,8 @@ namespace engine {
 // Chooses and follows the split of RedrawPlan: when the same large thing keeps changing over a
 // still lower part (a popup's turning burst over the board, the Dark mode's shadow), the split
 // goes under it, so its frames redraw only it and what lies above. The split is an item (found
-// again each frame by identity) whose draws begin a command of their own; it is dropped when it
-// is gone or has not saved anything for a while.
+// again each frame by identity) at which the draw list is cut (its draws begin a command of their
+// own); it is dropped when it is gone or has not saved anything for a while.
 class LayerSplit {
 public:
     // The split's item index in `list` (0: none).
@@ -21,6 +21,8 @@ public:
     // frame is better drawn whole.
     bool Plan(const DrawList& list, const FrameDamage::Result& damage, uint32_t splitAt, RedrawPlan& plan);
     void Forget();
+    // The item a frame is to be cut at (DrawList::SetCut): the split's, or the one it may become.
+    const void* cut() const { return m_id ? m_id : m_candidate; }
 
     static constexpr int kSteadyFrames = 3;    // the same large change this many frames running
     static constexpr int kUselessFrames = 180;  // dropped after this many frames saving nothing

@@ -353,6 +353,7 @@ void Renderer::DrawFrame(bool present) {
     const int W = backend->width(), H = backend->height();
     DrawList& list = s.list;
     list.Reset(W, H);
+    list.SetCut(s.split.cut());
     Stats st;
     uidraw::Counters counters;
 

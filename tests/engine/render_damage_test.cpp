@@ -210,6 +210,36 @@ TEST(FrameDamage, ChangesBelowTheSplitAreGatheredApart) {
     }
 }
 
+// A cut at an item makes it a place to split the frame: its draws open a command and nothing
+// after it joins one before, though the same texture and clip would otherwise join there.
+TEST(FrameDamage, ACutItemBeginsACommandNothingLaterJoinsBelow) {
+    static Texture tex("t", 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFFu));
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "not cut");
+        DrawList list;
+        list.SetCut(cut ? &g_ids[2] : nullptr);
+        list.Reset(kW, kH);
+        auto quad = [&](int id, Texture* t, float x) {
+            list.BeginItem(&g_ids[id]);
+            list.AddQuad(t, {x, 10, x + 20, 30, 0, 0, 1, 1, Color32{9, 9, 9, 255}});
+        };
+        quad(1, &tex, 10);      // a command of the texture
+        quad(2, nullptr, 100);  // plain, apart from it
+        quad(3, &tex, 200);     // joins the first command unless cut
+        list.Finish();
+        const auto& items = list.items();
+        ASSERT_EQ(items.size(), 3u);  // nothing drew before the first
+        ASSERT_EQ(items[1].id, &g_ids[2]);
+        if (cut) {
+            EXPECT_TRUE(items[1].ownCommand);
+            EXPECT_GE(items[2].command, items[1].command);
+        } else {
+            EXPECT_FALSE(items[1].ownCommand) << "the third quad joined below it";
+            EXPECT_LT(items[2].command, items[1].command);
+        }
+    }
+}
+
 // A clip cuts what an item may touch, and a quad's bounds reach the pixels its edges round to.
 TEST(FrameDamage, BoundsAreTheClippedPixelsAnItemMayTouch) {
     DrawList list;
