@@ -145,11 +145,11 @@ void FrameDamage::Largest(const DrawItem& now, uint32_t self) {
 }
 
 void FrameDamage::Damage(const PixelRect& rect, uint32_t at) {
-    m_out->all.Add(rect, m_width, m_height);
-    if (at < m_split) m_out->lower.Add(rect, m_width, m_height);
+    m_out->all.Add(rect, m_width, m_height, m_split > 0 ? kWholeShareSplit : kWholeShare);
+    if (at < m_split) m_out->lower.Add(rect, m_width, m_height, kWholeShare);
 }
 
-void FrameDamage::Regions::Add(const PixelRect& rect, int width, int height) {
+void FrameDamage::Regions::Add(const PixelRect& rect, int width, int height, double share) {
     if (whole) return;
     PixelRect r = rect.Intersect({0, 0, width, height});
     if (r.empty()) return;
@@ -189,7 +189,7 @@ void FrameDamage::Regions::Add(const PixelRect& rect, int width, int height) {
     }
     long long area = 0;
     for (const PixelRect& e : rs) area += e.area();
-    if (static_cast<double>(area) > kWholeShare * static_cast<double>(width) * height) {
+    if (static_cast<double>(area) > share * static_cast<double>(width) * height) {
         whole = true;
         rs.clear();
     }

@@ -23,7 +23,8 @@ public:
             whole = false;
             rects.clear();
         }
-        void Add(const PixelRect& r, int width, int height);
+        // `share`: the part of the screen past which all of it is redrawn.
+        void Add(const PixelRect& r, int width, int height, double share);
     };
     struct Result {
         bool fresh = false;  // nothing known of the screen (a first frame, a new size): all whole
@@ -41,6 +42,9 @@ public:
 
     static constexpr size_t kMaxRegions = 12;
     static constexpr double kWholeShare = 0.5;
+    // Over a kept lower layer a region costs its copy and the upper layer only, so regions pay
+    // over a larger share.
+    static constexpr double kWholeShareSplit = 0.8;
 
 private:
     // `at`: where in the new frame's drawing order the change lies.
