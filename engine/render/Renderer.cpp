@@ -3,7 +3,6 @@
 #include "engine/render/Renderer.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include <SDL.h>
 #include <SDL_image.h>
