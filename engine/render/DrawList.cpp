@@ -103,6 +103,19 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 // multiply after another.
 uint64_t HashBytes(uint64_t h, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
+    if (n < 64) {
+        // A graphic's one or two quads: one chain, no lanes to fold.
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0xff51afd7ed558ccdull;
+            h ^= h >> 29;
+        }
+        uint64_t tail = 0;
+        if (i < n) std::memcpy(&tail, p + i, n - i);
+        return Mix(h ^ tail, n);
+    }
     uint64_t l[4] = {h, h ^ 0x632be59bd9b4e019ull, h + 0x8cb92ba72f3d8dd7ull, ~h};
     size_t i = 0;
     for (; i + 32 <= n; i += 32)
