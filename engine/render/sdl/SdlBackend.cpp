@@ -240,7 +240,7 @@ public:
         Grow(list, m_parts, true);
         for (const PixelRect& r : m_parts) {
             if (split > 0) Keep(r, false);
-            Draw(list, r, split > 0 ? split : 0, end);
+            Draw(list, r, split, end);
             if (!m_presentAll) m_pending.push_back(r);
         }
     }
