@@ -182,6 +182,8 @@ public:
     virtual bool ReadPixels(std::vector<uint32_t>& rgba, int& width, int& height) = 0;
     // Drops uploaded copies (textures keep their pixels).
     virtual void ForgetTextures() {}
+    // After every frame the renderer builds, drawn or not: the textures of `list` are on screen.
+    virtual void Listed(const DrawList& list) { (void)list; }
 };
 
 }  // namespace engine

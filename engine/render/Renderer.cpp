@@ -470,6 +470,7 @@ void Renderer::DrawFrame(bool present) {
         for (const PixelRect& r : s.plan.regions) st.redrawnPixels += r.area();
         st.split = s.plan.split > 0;
     }
+    backend->Listed(list);
     s.stats = st;
     if (Player::inFrame()) {
         s.drawnFrame = Time::frameCount();

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/ArtCache.h"
 #include "render_support.h"
 
 using namespace engine;
@@ -68,6 +69,46 @@ TEST_F(ArtCache, EditedPixelsAreKeptAndTexturesWithoutASourceKeepTheirs) {
     Texture* plain = Textures::FromPixels("art-cache-plain", 2, 1, {1u, 2u});
     plain->ReleasePixels();
     EXPECT_EQ(plain->pixels(), (std::vector<uint32_t>{1u, 2u}));
+}
+
+// A back end's copy of art not drawn for a while goes once the copies pass their budget, and the
+// art comes back the same when drawn again; art on screen stays, however far over the budget.
+TEST_F(ArtCache, CopiesOfArtNotDrawnForAWhileGoUnderTheBudget) {
+    struct KeepBudget {
+        size_t was = sdl::ArtCache::budget();
+        ~KeepBudget() { sdl::ArtCache::SetBudget(was); }
+    } keep;
+    auto place = [](const char* art, float x) {
+        GameObject* go = GameObject::Create(art);
+        go->transform()->SetPosition({x, 0, 0});
+        go->AddComponent<SpriteRenderer>()->sprite = Sprites::Load(art);
+        return go;
+    };
+    GameObject* burst = place("coin_burst", -2);
+    place("panel_light", 2);
+    auto copyBytes = [](const char* art) {
+        auto* e = dynamic_cast<sdl::ArtCache::Entry*>(Sprites::Load(art)->texture()->backend.get());
+        return e ? e->bytes() : 0;
+    };
+    Renderer::SetDrawEveryFrame(true);
+    world->Frames(2);
+    const Renderer::Pixels first = Renderer::CapturePixels();
+    ASSERT_GT(copyBytes("coin_burst"), 0u);
+
+    sdl::ArtCache::SetBudget(0);
+    burst->SetActive(false);
+    const uint64_t makes = Texture::sourcedMakes();
+    world->Frames(static_cast<int>(sdl::ArtCache::kIdleFrames) / 2);
+    EXPECT_GT(copyBytes("coin_burst"), 0u) << "not idle long enough yet";
+    world->Frames(static_cast<int>(sdl::ArtCache::kIdleFrames));
+    EXPECT_EQ(copyBytes("coin_burst"), 0u) << "idle and over the budget: let go";
+    EXPECT_GT(copyBytes("panel_light"), 0u) << "on screen: kept";
+    EXPECT_EQ(Texture::sourcedMakes(), makes) << "nothing on screen was made again";
+
+    burst->SetActive(true);
+    world->Frames(1);
+    EXPECT_EQ(Texture::sourcedMakes(), makes + 1) << "the burst rasterised again when drawn";
+    EXPECT_EQ(Renderer::CapturePixels().rgba, first.rgba);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/ArtCache.h"
 #include "engine/render/sdl/SoftRaster.h"
 
 namespace engine::sdl {
@@ -20,7 +21,7 @@ namespace {
 // never freed twice.
 uint64_t g_generation = 1;
 
-struct TexData : Texture::BackendData {
+struct TexData : Texture::BackendData, ArtCache::Entry {
     SDL_Texture* tex = nullptr;
     SDL_Renderer* owner = nullptr;
     uint64_t generation = 0;
@@ -32,6 +33,18 @@ struct TexData : Texture::BackendData {
     void Drop() {
         if (tex && generation == g_generation) SDL_DestroyTexture(tex);
         tex = nullptr;
+    }
+    size_t bytes() const override {
+        size_t n = tex ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+        for (const soft::Mips::Level& l : mips.levels) n += l.pixels.size();
+        for (const soft::Mips::Tinted& t : mips.tinted) n += t.pixels.size();
+        return n * 4;
+    }
+    void DropCopy() override {
+        Drop();
+        version = 0;
+        mips = soft::Mips{};
+        mipsVersion = 0;
     }
 };
 
@@ -142,6 +155,7 @@ class SdlBackendBase : public RenderBackend {
 public:
     virtual bool Resize(int width, int height) = 0;
     virtual void SetArea(PixelRect) {}
+    void Listed(const DrawList& list) override { ArtCache::Listed(list); }
 };
 
 // Regions to draw, on the software path grown so that each holds every mesh it touches whole:

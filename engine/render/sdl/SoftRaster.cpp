@@ -121,6 +121,7 @@ void ForEachInside(int px0, int px1, int py0, int py1, float ox, float oy, float
         float lo = px0 + 0.5f, hi = px1 + 0.5f;  // pixel centres, hi excluded
         narrow(s0, dsdx, ox, lo, hi);
         narrow(t0, dtdx, ox, lo, hi);
+        if (!(lo < hi)) continue;  // both now within the row, so the conversions below are safe
         int x0 = std::max(px0, static_cast<int>(std::ceil(lo - 0.5f)));
         int x1 = std::min(px1, static_cast<int>(std::ceil(hi - 0.5f)));
         if (x0 >= x1) continue;
@@ -307,8 +308,13 @@ void DrawTurned(Target& t, const DrawVertex* corners, size_t quadCount, PixelRec
             bx0 = std::min(bx0, c[i].x); bx1 = std::max(bx1, c[i].x);
             by0 = std::min(by0, c[i].y); by1 = std::max(by1, c[i].y);
         }
-        const int px0 = std::max(clip.x, static_cast<int>(std::floor(bx0))), px1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(bx1)));
-        const int py0 = std::max(clip.y, static_cast<int>(std::floor(by0))), py1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(by1)));
+        if (!(bx0 <= bx1 && by0 <= by1)) continue;  // NaN corners
+        // Within the clip before any conversion, so far-off corners stay in range.
+        auto within = [](float v, int lo, int hi) { return std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)); };
+        const int px0 = static_cast<int>(std::floor(within(bx0, clip.x, clip.x + clip.w)));
+        const int px1 = static_cast<int>(std::ceil(within(bx1, clip.x, clip.x + clip.w)));
+        const int py0 = static_cast<int>(std::floor(within(by0, clip.y, clip.y + clip.h)));
+        const int py1 = static_cast<int>(std::ceil(within(by1, clip.y, clip.y + clip.h)));
         if (px0 >= px1 || py0 >= py1) continue;
 
         if (!tex) {
@@ -346,8 +352,8 @@ void DrawTurned(Target& t, const DrawVertex* corners, size_t quadCount, PixelRec
             float u = (c[0].u + s * dus + tt * dut) * W, v = (c[0].v + s * dvs + tt * dvt) * H;
             const float dux = (dsdx * dus + dtdx * dut) * W, dvx = (dsdx * dvs + dtdx * dvt) * H;
             for (int x = x0; x < x1; ++x, u += dux, v += dvx) {
-                const int tx = std::clamp(static_cast<int>(std::floor(u)), tx0, tx1);
-                const int ty = std::clamp(static_cast<int>(std::floor(v)), ty0, ty1);
+                const int tx = static_cast<int>(std::clamp(u, static_cast<float>(tx0), static_cast<float>(tx1)));
+                const int ty = static_cast<int>(std::clamp(v, static_cast<float>(ty0), static_cast<float>(ty1)));
                 uint32_t p = src[static_cast<size_t>(ty) * L.width + tx];
                 if (!p) continue;
                 p = tint.Apply(p);
