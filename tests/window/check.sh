@@ -44,7 +44,8 @@ for moment in popup dark; do
     timeout 120 "$game" --headless --script "$out/headless_$moment.txt" >"$out/headless_$moment.log" 2>&1
 
   rm -f "$out/window_$moment.png"
-  DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$(mktemp -d)" XDG_STATE_HOME="$(mktemp -d)" \
+  # GL asked for by name: without a graphics device the window would take the game's own frame.
+  DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$(mktemp -d)" XDG_STATE_HOME="$(mktemp -d)" \
     timeout 240 "$game" --verbose --script "$out/window_$moment.txt" >"$out/window_$moment.log" 2>&1 &
   pid=$!
   # The game's own capture marks the moment: stop it there and take the window from the server.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -611,6 +612,35 @@ std::unique_ptr<RenderBackend> CreateAcceleratedOffscreen(int width, int height)
     return b;
 }
 
+namespace {
+
+// The GL renderer's own name (GL_RENDERER), from the context current now; empty without one.
+std::string GLRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether an SDL renderer draws through GL that runs on the processor (Mesa's llvmpipe or softpipe).
+bool SoftwareGL(const SDL_RendererInfo& info) {
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    const std::string name = GLRendererName();
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// A device GL could draw with: a DRI node (Mesa's drivers) or NVIDIA's own.
+bool HasGraphicsDevice() {
+    std::error_code ec;
+    for (const char* dev : {"/dev/dri", "/dev/nvidiactl", "/dev/nvidia0"})
+        if (std::filesystem::exists(dev, ec)) return true;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no video: ") + SDL_GetError();
@@ -639,14 +669,37 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     // each update), so a present sends only the rectangles that changed. Only a window surface
     // reads this, which the accelerated renderer never makes.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Renderer* r = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED)) {
+    // A renderer named by SDL_RENDER_DRIVER is used as asked; otherwise a machine without any
+    // graphics device gets the game's own frame straight away, without loading GL at all.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = asked && *asked;
+    SDL_Renderer* made = chosen || HasGraphicsDevice() ? SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (SDL_Renderer* r = made) {
         SDL_RendererInfo info;
         bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-        if (!software) {
+        if (!software && !chosen && SoftwareGL(info)) {
+            // GL drawn by the processor (a desktop without a graphics driver): the game's own
+            // frame draws this game faster, and a window made afresh without GL lets go of the
+            // GL libraries (some 90 MB with their compiler).
+            Log::Info(std::string("the window's GL is a software rasteriser (") + GLRendererName() + ")");
+            SDL_DestroyRenderer(r);
+            ++g_generation;
+            SDL_DestroyWindow(w->m_window);
+            w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!w->m_window) {
+                error = SDL_GetError();
+                SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+                return nullptr;
+            }
+            SDL_SetWindowMinimumSize(w->m_window, 90, 160);
+            r = nullptr;
+        }
+        if (r && !software) {
             w->m_backend = std::make_unique<AcceleratedBackend>(r);
             w->m_accelerated = true;
             Log::Info(std::string("window renderer: ") + info.name);
-        } else {
+        } else if (r) {
             SDL_DestroyRenderer(r);
             ++g_generation;
         }
