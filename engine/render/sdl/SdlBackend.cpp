@@ -657,14 +657,18 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         ww = std::max(1, static_cast<int>(ww * fit));
         wh = std::max(1, static_cast<int>(wh * fit));
     }
-    w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->m_window) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
-    }
-    SDL_SetWindowMinimumSize(w->m_window, 90, 160);
+    auto create = [&] {
+        w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!w->m_window) {
+            error = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return false;
+        }
+        SDL_SetWindowMinimumSize(w->m_window, 90, 160);
+        return true;
+    };
+    if (!create()) return nullptr;
     // A software window draws into the window's own pixels (not a texture SDL would copy whole at
     // each update), so a present sends only the rectangles that changed. Only a window surface
     // reads this, which the accelerated renderer never makes.
@@ -685,14 +689,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
             SDL_DestroyRenderer(r);
             ++g_generation;
             SDL_DestroyWindow(w->m_window);
-            w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (!w->m_window) {
-                error = SDL_GetError();
-                SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-                return nullptr;
-            }
-            SDL_SetWindowMinimumSize(w->m_window, 90, 160);
+            if (!create()) return nullptr;
             r = nullptr;
         }
         if (r && !software) {
