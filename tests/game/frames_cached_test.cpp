@@ -188,18 +188,20 @@ TEST_P(CachedFrames, APlayedSessionLooksTheSameAsWholeFrames) {
     Key(KeyFor(made.back()));
     ASSERT_TRUE(Idle());
 
-    step = "hint";
-    TapObject(scene.hint->gameObject());
-    world->Seconds(2.5);
-
     step = "popup over the board";
     TapObject(scene.settings->gameObject());
     world->Seconds(1);
     Key(engine::KeyCode::Escape);
     world->Seconds(1);
 
+    step = "hint";
+    Static::s_hintCount = 3;  // fish to pay for it: the hint draws the way and walks the cat along it
+    TapObject(scene.hint->gameObject());
+    world->Seconds(2.5);
+    ASSERT_EQ(Static::s_hintCount, 2) << "the hint was not taken";
+
     step = "clear";
-    PlayToGoal();
+    if (!Result()) PlayToGoal();  // on a small board the hint's walk may already have cleared it
     ASSERT_TRUE(world->RunUntil([&] { return Result() != nullptr; }, 3));
     world->Seconds(1);
 
