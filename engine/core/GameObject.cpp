@@ -11,6 +11,12 @@
 #include "engine/loop/Time.h"
 
 namespace engine {
+
+namespace {
+uint64_t g_hierarchyVersion = 1;
+void HierarchyChanged() { ++g_hierarchyVersion; }
+}  // namespace
+
 namespace detail {
 namespace {
 
@@ -269,6 +275,7 @@ std::unique_ptr<GameObject> Lifecycle::NewObject(std::string name, bool ui) {
 }
 
 void Lifecycle::Attach(std::unique_ptr<GameObject> owned, GameObject* parent, Scene* scene) {
+    HierarchyChanged();
     GameObject* go = owned.get();
     go->m_parent = parent;
     if (parent) {
@@ -282,6 +289,7 @@ void Lifecycle::Attach(std::unique_ptr<GameObject> owned, GameObject* parent, Sc
 }
 
 std::unique_ptr<GameObject> Lifecycle::Detach(GameObject& go) {
+    HierarchyChanged();
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& v) -> std::unique_ptr<GameObject> {
         for (auto it = v.begin(); it != v.end(); ++it)
             if (it->get() == &go) {
@@ -385,8 +393,11 @@ void OnComponentAdded(GameObject& go, Component& c) {
 
 using detail::Lifecycle;
 
+uint64_t GameObject::hierarchyVersion() { return g_hierarchyVersion; }
+
 GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 GameObject::~GameObject() {
+    HierarchyChanged();  // its address may be taken by a new object
     // Children first, then components in reverse order of addition (the transform last).
     m_children.clear();
     while (!m_components.empty()) m_components.pop_back();
@@ -492,6 +503,7 @@ void GameObject::SetSiblingIndex(int index) {
     int cur = siblingIndex();
     if (cur < 0) return;
     index = std::clamp(index, 0, static_cast<int>(v.size()) - 1);
+    HierarchyChanged();
     auto owned = std::move(v[cur]);
     v.erase(v.begin() + cur);
     v.insert(v.begin() + index, std::move(owned));

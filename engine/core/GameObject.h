@@ -1,6 +1,7 @@
 // Scene objects: a name, a tag, activity, a transform, components and owned children.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -51,6 +52,9 @@ public:
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     int siblingIndex() const;
     void SetSiblingIndex(int index);
+    // Moves on whenever any object anywhere is added, removed, reparented, reordered among its
+    // siblings or destroyed: what is derived from the hierarchy stays valid while it holds.
+    static uint64_t hierarchyVersion();
     bool IsDestroyPending() const { return m_destroyPending; }
 
     template <class T, class... Args>

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -119,33 +120,50 @@ struct Item {
     std::vector<int> path;  // hierarchy place, for ties
 };
 
-// Sibling positions from the scene root down; sibling lists are indexed once per frame.
+// Sibling positions from the scene root down. Each parent's children are indexed once, as one
+// array sorted by object, and kept while the hierarchy holds (a parent such as the board's pool
+// holds thousands of children: indexing them every frame cost more than the rest of an idle frame).
 class HierarchyIndex {
 public:
-    std::vector<int> PathOf(GameObject* go) {
-        std::vector<int> path;
+    // Starts a sort: forgets the indexes when any object was added, removed, moved or reordered.
+    void Begin() {
+        m_scenes = SceneManager::LoadedScenes();
+        if (m_version != GameObject::hierarchyVersion()) {
+            m_children.clear();
+            m_version = GameObject::hierarchyVersion();
+        }
+    }
+
+    void PathOf(GameObject* go, std::vector<int>& path) {
+        path.clear();
         for (GameObject* g = go; g; g = g->parent()) path.push_back(IndexIn(g));
         Scene* sc = go->scene();
         int sceneIndex = 0;
-        auto scenes = SceneManager::LoadedScenes();
-        for (size_t i = 0; i < scenes.size(); ++i)
-            if (scenes[i] == sc) sceneIndex = static_cast<int>(i);
+        for (size_t i = 0; i < m_scenes.size(); ++i)
+            if (m_scenes[i] == sc) sceneIndex = static_cast<int>(i);
         path.push_back(sceneIndex);
         std::reverse(path.begin(), path.end());
-        return path;
     }
 
 private:
+    using Entry = std::pair<GameObject*, int>;
+    static bool ByObject(const Entry& a, const Entry& b) { return std::less<GameObject*>()(a.first, b.first); }
+
     int IndexIn(GameObject* g) {
         GameObject* p = g->parent();
         if (!p) return g->siblingIndex();
-        auto& idx = m_children[p];
-        if (idx.empty())
-            for (size_t i = 0; i < p->childCount(); ++i) idx[p->child(i)] = static_cast<int>(i);
-        auto it = idx.find(g);
-        return it == idx.end() ? 0 : it->second;
+        std::vector<Entry>& idx = m_children[p];
+        if (idx.empty()) {
+            idx.reserve(p->childCount());
+            for (size_t i = 0; i < p->childCount(); ++i) idx.push_back({p->child(i), static_cast<int>(i)});
+            std::sort(idx.begin(), idx.end(), ByObject);
+        }
+        auto it = std::lower_bound(idx.begin(), idx.end(), Entry{g, 0}, ByObject);
+        return it != idx.end() && it->first == g ? it->second : 0;
     }
-    std::unordered_map<GameObject*, std::unordered_map<GameObject*, int>> m_children;
+    uint64_t m_version = 0;
+    std::vector<Scene*> m_scenes;
+    std::unordered_map<GameObject*, std::vector<Entry>> m_children;
 };
 
 void SortItems(std::vector<Item>& items) {
@@ -154,14 +172,17 @@ void SortItems(std::vector<Item>& items) {
         if (a.layer != b.layer) return a.layer < b.layer;
         return a.order < b.order;
     });
-    HierarchyIndex index;
+    static HierarchyIndex index;
+    bool begun = false;
     for (size_t i = 0; i < items.size();) {
         size_t j = i + 1;
         while (j < items.size() && items[j].layer == items[i].layer && items[j].order == items[i].order) ++j;
         if (j - i > 1) {
+            if (!begun) index.Begin();
+            begun = true;
             for (size_t k = i; k < j; ++k) {
                 Component* c = items[k].renderer ? static_cast<Component*>(items[k].renderer) : items[k].canvas;
-                items[k].path = index.PathOf(c->gameObject());
+                index.PathOf(c->gameObject(), items[k].path);
             }
             std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j),
                              [](const Item& a, const Item& b) { return a.path < b.path; });

@@ -112,6 +112,22 @@ TEST_F(RenderBehaviour, WorldItemsSortByLayerThenOrderThenHierarchy) {
     }
 }
 
+// Ties follow the hierarchy as it stands at each frame: reordering siblings or moving an object
+// under another parent between frames changes what is on top.
+TEST_F(RenderBehaviour, TiesFollowTheHierarchyFromFrameToFrame) {
+    GameObject* holder = GameObject::Create("Holder");
+    SpriteRenderer* a = Square("A", kRed, 4, holder->transform());
+    SpriteRenderer* b = Square("B", kBlue, 4, holder->transform());
+    EXPECT_EQ(Center(Renderer::CapturePixels()), Color32(0, 0, 255)) << "the later sibling on top";
+    b->gameObject()->SetSiblingIndex(0);
+    EXPECT_EQ(Center(Renderer::CapturePixels()), Color32(255, 0, 0)) << "after reordering the siblings";
+    GameObject* later = GameObject::Create("Later");
+    b->gameObject()->SetParent(later);
+    EXPECT_EQ(Center(Renderer::CapturePixels()), Color32(0, 0, 255)) << "after moving under a later root";
+    DestroyImmediate(holder);
+    DestroyImmediate(later);
+}
+
 // A name's layer value is kept between frames; a layer added later still counts.
 TEST_F(RenderBehaviour, ALayerAddedAfterItsNameWasSetSortsInFront) {
     SpriteRenderer* a = Square("A", kRed);
