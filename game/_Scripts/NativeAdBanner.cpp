@@ -41,25 +41,8 @@ void NativeAdBanner::ShowNativeBanner() {
     NativeAd* ad = ads->GetNativeBanner();
     if (ad->GetImageTextures().empty()) return;
     try {
-        Image& icon = *imgNativeIcon;
-        Texture* iconTexture = ad->GetIconTexture();
-        if (Usable(iconTexture)) {
-            icon.SetSprite(SpriteOver(iconTexture));
-            icon.gameObject()->SetActive(true);
-            ad->RegisterIconImageGameObject(icon.gameObject());
-        } else {
-            icon.gameObject()->SetActive(false);
-        }
-        Image& choices = *imgAdChoice;
-        Texture* logo = ad->GetAdChoicesLogoTexture();
-        if (Usable(logo)) {
-            choices.SetSprite(SpriteOver(logo));
-            FitAdChoices(choices, *logo);
-            choices.gameObject()->SetActive(true);
-            ad->RegisterAdChoicesLogoGameObject(choices.gameObject());
-        } else {
-            choices.gameObject()->SetActive(false);
-        }
+        ShowIcon(*imgNativeIcon, *ad);
+        ShowAdChoices(*imgAdChoice, *ad);
         txtBody->SetText(ad->GetBodyText());
         textTitle->SetText(ad->GetHeadlineText());
         ad->RegisterBodyTextGameObject(txtBody->gameObject());

@@ -30,3 +30,26 @@ void NativeAdCommon::FitAdChoices(Image& image, const Texture& logo) {
     const float width = static_cast<float>(logo.width()) / static_cast<float>(logo.height()) * box.y;
     rt->SetSizeWithCurrentAnchors(0, width);
 }
+
+void NativeAdCommon::ShowIcon(Image& icon, NativeAd& ad) {
+    Texture* texture = ad.GetIconTexture();
+    if (!Usable(texture)) {
+        icon.gameObject()->SetActive(false);
+        return;
+    }
+    icon.SetSprite(SpriteOver(texture));
+    icon.gameObject()->SetActive(true);
+    ad.RegisterIconImageGameObject(icon.gameObject());
+}
+
+void NativeAdCommon::ShowAdChoices(Image& choices, NativeAd& ad) {
+    Texture* logo = ad.GetAdChoicesLogoTexture();
+    if (!Usable(logo)) {
+        choices.gameObject()->SetActive(false);
+        return;
+    }
+    choices.SetSprite(SpriteOver(logo));
+    FitAdChoices(choices, *logo);
+    choices.gameObject()->SetActive(true);
+    ad.RegisterAdChoicesLogoGameObject(choices.gameObject());
+}

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Physics2D.h"
 #include "engine/render/Texture.h"
+#include "engine/services/AdSdk.h"
 #include "engine/ui/Image.h"
 
 class NativeAdCommon : public engine::Behaviour {
@@ -22,4 +23,8 @@ public:
     static engine::Sprite* SpriteOver(engine::Texture* texture);
     // The ad-choices logo keeps its box's height and takes the logo's proportions.
     static void FitAdChoices(engine::Image& image, const engine::Texture& logo);
+    // The ad's icon and its ad-choices logo shown in their images and registered with the ad; an
+    // image whose texture is missing or empty is hidden instead.
+    static void ShowIcon(engine::Image& icon, engine::NativeAd& ad);
+    static void ShowAdChoices(engine::Image& choices, engine::NativeAd& ad);
 };

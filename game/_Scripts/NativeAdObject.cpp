@@ -84,26 +84,8 @@ void NativeAdObject::ShowNativeAd() {
             image.gameObject()->SetActive(false);
         }
 
-        Image& icon = *m_imageNativeIcon;
-        Texture* iconTexture = ad->GetIconTexture();
-        if (Usable(iconTexture)) {
-            icon.SetSprite(SpriteOver(iconTexture));
-            icon.gameObject()->SetActive(true);
-            ad->RegisterIconImageGameObject(icon.gameObject());
-        } else {
-            icon.gameObject()->SetActive(false);
-        }
-
-        Image& choices = *m_imageAdChoiceIcon;
-        Texture* logo = ad->GetAdChoicesLogoTexture();
-        if (Usable(logo)) {
-            choices.SetSprite(SpriteOver(logo));
-            FitAdChoices(choices, *logo);
-            choices.gameObject()->SetActive(true);
-            ad->RegisterAdChoicesLogoGameObject(choices.gameObject());
-        } else {
-            choices.gameObject()->SetActive(false);
-        }
+        ShowIcon(*m_imageNativeIcon, *ad);
+        ShowAdChoices(*m_imageAdChoiceIcon, *ad);
 
         m_textTitle->SetText(ad->GetHeadlineText());
         ad->RegisterHeadlineTextGameObject(m_textTitle->gameObject());
