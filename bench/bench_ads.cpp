@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/TempFolder.h"
 #include "_Scripts/LevelCell.h"
 #include "_Scripts/NativeAdObject.h"
 #include "_Scripts/Static.h"
@@ -52,7 +53,8 @@ T* PopupIn(const Ref<QVAutoLoader>& holder) {
 // there.
 bool OpenResultWithAds(std::string& why) {
     Log::SetConsole(false, false);
-    const auto dir = std::filesystem::temp_directory_path() / ("qp-bench-ads-" + std::to_string(::getpid()));
+    static const TempFolder folder{std::filesystem::temp_directory_path() / ("qp-bench-ads-" + std::to_string(::getpid()))};
+    const std::filesystem::path& dir = folder.path;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Application::SetPersistentDataPath(dir);

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/TempFolder.h"
 #include "_Scripts/GameManager.h"
 #include "_Scripts/Mouse.h"
 #include "_Scripts/_Popup/PopupController.h"
@@ -56,8 +57,8 @@ double PeakRssMB() {
 
 // A fresh store in a folder of its own, as a first install has.
 void FreshData() {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("qp-bench-game-" + std::to_string(::getpid()));
+    static const TempFolder folder{std::filesystem::temp_directory_path() / ("qp-bench-game-" + std::to_string(::getpid()))};
+    const std::filesystem::path& dir = folder.path;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Application::SetPersistentDataPath(dir);

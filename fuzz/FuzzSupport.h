@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/TempFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -18,14 +19,14 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
 
 // Once per process: the log off the console and the data folder in a fresh temporary folder.
 inline const std::filesystem::path& DataFolder() {
-    static const std::filesystem::path folder = [] {
+    static const TempFolder folder = [] {
         engine::Log::SetConsole(false);
         std::string tmpl = (std::filesystem::temp_directory_path() / "qp-fuzz-XXXXXX").string();
         std::filesystem::path dir = ::mkdtemp(tmpl.data());
         engine::Application::SetPersistentDataPath(dir);
-        return dir;
+        return TempFolder{dir};
     }();
-    return folder;
+    return folder.path;
 }
 
 }  // namespace fuzz
