@@ -55,6 +55,7 @@ Color32 DiscreteLines::segmentColor(int segment) const {
 }
 
 void DiscreteLines::Draw() {
+    ++m_drawnVersion;
     m_drawnPoints = m_points;
     m_drawnPoints.resize(m_points.size() / 2 * 2);
     m_drawnColors = m_colors;
@@ -99,6 +100,37 @@ void DiscreteLines::Draw(DrawContext& ctx) {
     const float h = width / 2;
     Texture* tex = texture.get();
     const bool tiled = tex && textureMode == LineTextureMode::Tile && textureScale > 0;
+    // The same segments, mapping, view and look as the frame before draw as they did then.
+    DrawList& list = *ctx.list;
+    DrawKey key;
+    key.Add(m_drawnVersion);
+    key.Matrix(m);
+    key.Box(view);
+    key.Pixels(list.clip());
+    key.Bits(width, textureScale);
+    key.Add(static_cast<uint64_t>(textureMode) << 1 | (useWorldSpace ? 1u : 0u));
+    key.Tex(tex);
+    key.Add((static_cast<uint64_t>(m_fill.r) << 24) | (static_cast<uint64_t>(m_fill.g) << 16) |
+            (static_cast<uint64_t>(m_fill.b) << 8) | m_fill.a);
+    const uint64_t k = key.value();
+    if (list.recording()) {
+        DrawSegments(list, m, view, cull, h, tex, tiled);
+        return;
+    }
+    if (m_recording.valid && m_recordedKey == k) {
+        list.Replay(m_recording);
+        return;
+    }
+    list.StartRecording(&m_recording);
+    list.BeginItem(this);  // inside the recording, so that its digest is kept with it
+    DrawSegments(list, m, view, cull, h, tex, tiled);
+    list.StopRecording();
+    m_recordedKey = k;
+}
+
+void DiscreteLines::DrawSegments(DrawList& list, const Affine2D& m, const Rect& view, bool cull, float h, Texture* tex,
+                                 bool tiled) const {
+    const size_t segs = m_drawnPoints.size() / 2;
     for (size_t k = 0; k < segs; ++k) {
         Color32 c = k < m_drawnColors.size() ? m_drawnColors[k] : m_fill;
         if (c.a == 0) continue;
@@ -107,7 +139,7 @@ void DiscreteLines::Draw(DrawContext& ctx) {
                      std::max(a.y, b.y) + h < view.yMin() || std::min(a.y, b.y) - h > view.yMax()))
             continue;
         if (!tiled) {
-            EmitSegment(*ctx.list, m, a, b, h, h, tex, 0, 1, c, c);
+            EmitSegment(list, m, a, b, h, h, tex, 0, 1, c, c);
             continue;
         }
         float len = (b - a).Length();
@@ -116,7 +148,7 @@ void DiscreteLines::Draw(DrawContext& ctx) {
         float period = 1.0f / textureScale;
         for (float d = 0; d < len - 1e-6f; d += period) {
             float e = std::min(len, d + period);
-            EmitSegment(*ctx.list, m, a + dir * d, a + dir * e, h, h, tex, 0, (e - d) / period, c, c);
+            EmitSegment(list, m, a + dir * d, a + dir * e, h, h, tex, 0, (e - d) / period, c, c);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Color32.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer2D.h"
 
@@ -49,12 +50,19 @@ public:
     bool WorldBounds(Rect& out) const override;
 
 private:
+    void DrawSegments(DrawList& list, const Affine2D& m, const Rect& view, bool cull, float h, Texture* tex,
+                      bool tiled) const;
+
     std::vector<Vec2> m_points;
     std::vector<Color32> m_colors;  // one per segment
     Color32 m_fill{255, 255, 255, 255};
     std::vector<Vec2> m_drawnPoints;
     std::vector<Color32> m_drawnColors;
     Rect m_drawnBounds;
+    // The segments as last drawn into a frame, kept while nothing they were drawn from changed.
+    uint64_t m_drawnVersion = 0;  // bumped by Draw()
+    DrawRecording m_recording;
+    uint64_t m_recordedKey = 0;
 };
 
 }  // namespace engine

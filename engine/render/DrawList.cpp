@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -52,6 +53,36 @@ bool Overlap(const PixelRect& a, const PixelRect& b) { return !a.Intersect(b).em
 
 void DrawList::SetJoinAcross(bool on) { g_joinAcross = on; }
 
+void DrawKey::Fold() {
+    size_t i = 0;
+    for (; i + 4 <= m_count; i += 4)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t& l = m_lanes[k];
+            l = (l ^ m_words[i + k]) * 0xff51afd7ed558ccdull;
+            l ^= l >> 29;
+        }
+    for (; i < m_count; ++i) {
+        uint64_t& l = m_lanes[i & 3];
+        l = (l ^ m_words[i]) * 0xff51afd7ed558ccdull;
+        l ^= l >> 29;
+    }
+    // The count goes in too, so that where one block ends matters.
+    m_lanes[0] = (m_lanes[0] ^ m_count) * 0xff51afd7ed558ccdull;
+    m_count = 0;
+}
+
+void DrawKey::Matrix(const Affine2D& m) {
+    Bits(m.a, m.b);
+    Bits(m.c, m.d);
+    Bits(m.tx, m.ty);
+}
+
+void DrawKey::Tex(const Texture* t) {
+    Ptr(t);
+    if (t) Add((t->version() << 24) ^ (static_cast<uint64_t>(static_cast<uint32_t>(t->width())) << 12) ^
+               static_cast<uint32_t>(t->height()));
+}
+
 void DrawList::Reset(int width, int height) {
     m_width = width;
     m_height = height;
@@ -68,6 +99,8 @@ void DrawList::Reset(int width, int height) {
     m_vertices.clear();
     m_indices.clear();
     m_items.clear();
+    m_rec = nullptr;
+    m_recorded.clear();
     BeginItem(nullptr);
 }
 
@@ -86,10 +119,111 @@ void DrawList::BeginItem(const void* id) {
         if (last.firstCommand == it.firstCommand && last.firstQuad == it.firstQuad &&
             last.firstVertex == it.firstVertex && last.firstIndex == it.firstIndex) {
             m_items.back() = it;
+            if (m_rec) RecordItem(id);
             return;
         }
     }
     m_items.push_back(it);
+    if (m_rec) RecordItem(id);
+}
+
+void DrawList::RecordItem(const void* id) {
+    DrawRecording::Op op;
+    op.kind = DrawRecording::Op::Kind::Item;
+    op.id = id;
+    op.item = static_cast<uint32_t>(m_items.size() - 1);
+    m_rec->ops.push_back(op);
+}
+
+void DrawList::RecordQuads(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n) {
+    DrawRecording& r = *m_rec;
+    if (r.ops.empty() || r.ops.back().kind != DrawRecording::Op::Kind::Quads || r.ops.back().texture != texture) {
+        DrawRecording::Op op;
+        op.kind = DrawRecording::Op::Kind::Quads;
+        op.texture = texture;
+        op.first = static_cast<uint32_t>(r.quads.size());
+        r.ops.push_back(op);
+    }
+    r.ops.back().count += n;
+    r.quads.insert(r.quads.end(), q, q + n);
+    r.boxes.insert(r.boxes.end(), boxes, boxes + n);
+}
+
+void DrawList::StartRecording(DrawRecording* r) {
+    r->Clear();
+    m_rec = r;
+    m_recBroken = false;
+}
+
+void DrawList::StopRecording() {
+    DrawRecording* r = m_rec;
+    if (!r) return;
+    m_rec = nullptr;
+    // Meshes were filled in after they were added: their contents are taken now.
+    for (DrawRecording::Op& op : r->ops) {
+        if (op.kind != DrawRecording::Op::Kind::Mesh) continue;
+        op.first = static_cast<uint32_t>(r->vertices.size());
+        r->vertices.insert(r->vertices.end(), m_vertices.begin() + op.listFirst, m_vertices.begin() + op.listFirst + op.count);
+        op.firstIndex = static_cast<uint32_t>(r->indices.size());
+        r->indices.insert(r->indices.end(), m_indices.begin() + op.listFirstIndex,
+                          m_indices.begin() + op.listFirstIndex + op.indexCount);
+    }
+    r->endQuad = static_cast<uint32_t>(m_quads.size());
+    r->endVertex = static_cast<uint32_t>(m_vertices.size());
+    r->valid = !m_recBroken;
+    m_recorded.push_back(r);
+}
+
+void DrawList::Replay(const DrawRecording& r) {
+    for (const DrawRecording::Op& op : r.ops) {
+        switch (op.kind) {
+            case DrawRecording::Op::Kind::Item:
+                BeginItem(op.id);
+                if (op.hasDigest) {
+                    DrawItem& it = m_items.back();
+                    it.known = true;
+                    it.digest = op.digest;
+                    it.bounds = op.bounds;
+                }
+                break;
+            case DrawRecording::Op::Kind::Clip:
+                SetClip(op.clip);
+                break;
+            case DrawRecording::Op::Kind::Quads:
+                AddQuadRun(op.texture, r.quads.data() + op.first, r.boxes.data() + op.first, op.count);
+                break;
+            case DrawRecording::Op::Kind::Mesh: {
+                MeshSpan span = AddMesh(op.texture, op.count, op.indexCount);
+                std::copy_n(r.vertices.begin() + op.first, op.count, span.vertices);
+                for (uint32_t i = 0; i < op.indexCount; ++i) span.indices[i] = r.indices[op.firstIndex + i] - op.base + span.base;
+                break;
+            }
+            case DrawRecording::Op::Kind::Turned:
+                for (uint32_t i = 0; i + 4 <= op.count; i += 4) {
+                    const DrawVertex corners[4] = {r.vertices[op.first + i], r.vertices[op.first + i + 1],
+                                                   r.vertices[op.first + i + 2], r.vertices[op.first + i + 3]};
+                    AddTurned(op.texture, corners);
+                }
+                break;
+        }
+    }
+}
+
+void DrawList::KeepDigests(DrawRecording& r) const {
+    const auto nq = static_cast<uint32_t>(m_quads.size()), nv = static_cast<uint32_t>(m_vertices.size());
+    for (DrawRecording::Op& op : r.ops) {
+        if (op.kind != DrawRecording::Op::Kind::Item) continue;
+        op.hasDigest = false;
+        if (op.item >= m_items.size() || m_items[op.item].id != op.id) continue;  // drew nothing: replaced
+        const DrawItem& it = m_items[op.item];
+        const bool last = op.item + 1 == m_items.size();
+        const uint32_t q1 = last ? nq : m_items[op.item + 1].firstQuad, v1 = last ? nv : m_items[op.item + 1].firstVertex;
+        // Only an item drawn wholly inside the recording (nothing added to it after it stopped).
+        if (q1 > r.endQuad || v1 > r.endVertex || (q1 == it.firstQuad && v1 == it.firstVertex)) continue;
+        op.hasDigest = true;
+        op.digest = it.digest;
+        op.bounds = it.bounds;
+    }
 }
 
 namespace {
@@ -186,6 +320,12 @@ void DrawList::Finish() {
             uint32_t b = a + 1;
             while (b < q1 && m_owner[b] == ci) ++b;
             DrawCommand& c = m_commands[ci];
+            it.command = std::min(it.command, ci);
+            if (it.known) {
+                c.bounds = c.bounds.Union(it.bounds);  // all of the item's, as much as the part's
+                a = b;
+                continue;
+            }
             Extents e;
             for (uint32_t i = a; i < b; ++i) {
                 e.Add(m_quads[i].x0, m_quads[i].y0);
@@ -197,7 +337,6 @@ void DrawList::Finish() {
             h = Mix(Mix(h, reinterpret_cast<uintptr_t>(c.texture)), c.texture ? c.texture->version() : 0);
             c.bounds = c.bounds.Union(part);
             bounds = bounds.Union(part);
-            it.command = std::min(it.command, ci);
             a = b;
         }
         // The item's other draws may have joined the command open when it began.
@@ -215,6 +354,11 @@ void DrawList::Finish() {
                 // Vertices (and for a mesh its indices, taken relative to the item's first vertex).
                 const uint32_t a = std::max(c.first, it.firstVertex), b = std::min(c.first + c.count, v1);
                 if (a >= b) continue;
+                if (it.known) {
+                    it.command = std::min(it.command, ci);
+                    c.bounds = c.bounds.Union(it.bounds);
+                    continue;
+                }
                 Extents e;
                 for (uint32_t i = a; i < b; ++i) e.Add(m_vertices[i].x, m_vertices[i].y);
                 part = e.Within(c.clip);
@@ -233,9 +377,13 @@ void DrawList::Finish() {
             c.bounds = c.bounds.Union(part);
             bounds = bounds.Union(part);
         }
-        it.digest = h;
-        it.bounds = bounds;
+        if (!it.known) {
+            it.digest = h;
+            it.bounds = bounds;
+        }
     }
+    for (DrawRecording* r : m_recorded) KeepDigests(*r);
+    m_recorded.clear();
     // An item begins a command of its own when its first command opened with it and no item after
     // it has joined quads to a command before that one: every command from there on is drawn by it
     // and the items after it, none before (what a split of the frame into layers needs).
@@ -286,6 +434,7 @@ void DrawList::NewCommand(DrawCommand::Kind kind, Texture* texture, uint32_t fir
 }
 
 void DrawList::Clear(PixelRect rect, Color32 color) {
+    m_recBroken = m_recBroken || m_rec;  // not replayable: clears are the frame's own
     rect = rect.Intersect({0, 0, m_width, m_height});
     if (rect.empty()) return;
     DrawCommand c;
@@ -298,7 +447,15 @@ void DrawList::Clear(PixelRect rect, Color32 color) {
     m_tail.push_back(kNoQuad);
 }
 
-void DrawList::SetClip(PixelRect clip) { m_clip = clip.Intersect({0, 0, m_width, m_height}); }
+void DrawList::SetClip(PixelRect clip) {
+    m_clip = clip.Intersect({0, 0, m_width, m_height});
+    if (m_rec) {
+        DrawRecording::Op op;
+        op.kind = DrawRecording::Op::Kind::Clip;
+        op.clip = clip;
+        m_rec->ops.push_back(op);
+    }
+}
 
 size_t DrawList::JoinTarget(Texture* texture, const PixelRect& box) const {
     if (!g_joinAcross) return kNone;
@@ -324,6 +481,35 @@ size_t DrawList::JoinTarget(Texture* texture, const PixelRect& box) const {
 void DrawList::AddQuad(Texture* texture, const DrawQuad& q) {
     if (m_clip.empty()) return;
     const PixelRect box = Covered(q.x0, q.y0, q.x1, q.y1);
+    if (m_rec) RecordQuads(texture, &q, &box, 1);
+    AddQuadBoxed(texture, q, box);
+}
+
+void DrawList::AddQuadRun(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n) {
+    if (m_clip.empty() || n == 0) return;
+    if (m_rec) RecordQuads(texture, q, boxes, n);
+    const size_t target = AddQuadBoxed(texture, q[0], boxes[0]);
+    if (target + 1 != m_commands.size()) {
+        // It joined an earlier command: each of the rest finds its own place, as when drawn.
+        for (uint32_t i = 1; i < n; ++i) AddQuadBoxed(texture, q[i], boxes[i]);
+        return;
+    }
+    // In the open command: the rest follow it there, as one by one they would.
+    const auto k0 = static_cast<uint32_t>(m_quads.size());
+    m_quads.insert(m_quads.end(), q + 1, q + n);
+    m_quadBoxes.insert(m_quadBoxes.end(), boxes + 1, boxes + n);
+    PixelRect box = m_boxes[target];
+    for (uint32_t i = 1; i < n; ++i) {
+        m_next.push_back(kNoQuad);
+        m_next[m_tail[target]] = k0 + i - 1;
+        m_tail[target] = k0 + i - 1;
+        box = box.Union(boxes[i]);
+    }
+    m_commands[target].count += n - 1;
+    m_boxes[target] = box;
+}
+
+size_t DrawList::AddQuadBoxed(Texture* texture, const DrawQuad& q, const PixelRect& box) {
     size_t target = m_commands.size() - 1;
     if (!Open() || m_commands.back().kind != DrawCommand::Kind::Quads ||
         m_commands.back().texture != texture || !(m_commands.back().clip == m_clip)) {
@@ -345,6 +531,7 @@ void DrawList::AddQuad(Texture* texture, const DrawQuad& q) {
     m_tail[target] = k;
     ++m_commands[target].count;
     m_boxes[target] = m_boxes[target].Union(box);
+    return target;
 }
 
 DrawList::MeshSpan DrawList::AddMesh(Texture* texture, uint32_t vertexCount, uint32_t indexCount) {
@@ -356,6 +543,17 @@ DrawList::MeshSpan DrawList::AddMesh(Texture* texture, uint32_t vertexCount, uin
     DrawCommand& c = m_commands.back();
     uint32_t base = c.count;  // index offset of this mesh within the command
     size_t v0 = m_vertices.size(), i0 = m_indices.size();
+    if (m_rec) {
+        DrawRecording::Op op;
+        op.kind = DrawRecording::Op::Kind::Mesh;
+        op.texture = texture;
+        op.count = vertexCount;
+        op.indexCount = indexCount;
+        op.base = base;
+        op.listFirst = static_cast<uint32_t>(v0);
+        op.listFirstIndex = static_cast<uint32_t>(i0);
+        m_rec->ops.push_back(op);
+    }
     m_vertices.resize(v0 + vertexCount);
     m_indices.resize(i0 + indexCount);
     c.count += vertexCount;
@@ -371,6 +569,18 @@ void DrawList::AddTurned(Texture* texture, const DrawVertex (&corners)[4]) {
         y0 = std::min(y0, v.y); y1 = std::max(y1, v.y);
     }
     const PixelRect box = Covered(x0, y0, x1, y1);
+    if (m_rec) {
+        DrawRecording& r = *m_rec;
+        if (r.ops.empty() || r.ops.back().kind != DrawRecording::Op::Kind::Turned || r.ops.back().texture != texture) {
+            DrawRecording::Op op;
+            op.kind = DrawRecording::Op::Kind::Turned;
+            op.texture = texture;
+            op.first = static_cast<uint32_t>(r.vertices.size());
+            r.ops.push_back(op);
+        }
+        r.ops.back().count += 4;
+        r.vertices.insert(r.vertices.end(), corners, corners + 4);
+    }
     if (!Open() || m_commands.back().kind != DrawCommand::Kind::Turned ||
         m_commands.back().texture != texture || !(m_commands.back().clip == m_clip))
         NewCommand(DrawCommand::Kind::Turned, texture, static_cast<uint32_t>(m_vertices.size()), 0, {});

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Texture;
+struct Affine2D;
 
 
 // Whole pixels; x, y from the top-left of the game screen.
@@ -74,6 +76,91 @@ struct DrawItem {
     uint32_t firstCommand = 0, firstQuad = 0, firstVertex = 0, firstIndex = 0;
     uint32_t command = 0;     // the first command holding its draws (set by Finish)
     bool ownCommand = false;  // that command begins with it (holds nothing drawn before it)
+    bool known = false;       // digest and bounds came with its draws (a replay): not hashed again
+};
+
+// A running digest of the inputs of some drawing: a recording of it is replayed while the
+// digest of its inputs holds.
+struct DrawKey {
+    // Words are gathered and folded in blocks, four lanes at a time: a board's cells add tens of
+    // thousands a frame.
+    void Add(uint64_t v) {
+        m_words[m_count++] = v;
+        if (m_count == kBlock) Fold();
+    }
+    uint64_t value() {
+        Fold();
+        return m_lanes[0] ^ (m_lanes[1] * 0x9e3779b97f4a7c15ull) ^ (m_lanes[2] * 0xc2b2ae3d27d4eb4full) ^
+               (m_lanes[3] * 0x165667b19e3779f9ull);
+    }
+    void Bits(float a, float b = 0) {
+        uint32_t x, y;
+        std::memcpy(&x, &a, 4);
+        std::memcpy(&y, &b, 4);
+        Add((static_cast<uint64_t>(x) << 32) | y);
+    }
+    void Vec(Vec2 v) { Bits(v.x, v.y); }
+    void Col(const Color& c) {
+        Bits(c.r, c.g);
+        Bits(c.b, c.a);
+    }
+    void Box(const Rect& r) {
+        Bits(r.x, r.y);
+        Bits(r.width, r.height);
+    }
+    void Pixels(const PixelRect& r) {
+        Add((static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32) | static_cast<uint32_t>(r.y));
+        Add((static_cast<uint64_t>(static_cast<uint32_t>(r.w)) << 32) | static_cast<uint32_t>(r.h));
+    }
+    void Matrix(const Affine2D& m);
+    void Ptr(const void* p) { Add(reinterpret_cast<uintptr_t>(p)); }
+    void Tex(const Texture* t);  // which texture, its version and size
+
+private:
+    static constexpr size_t kBlock = 64;
+    void Fold();
+    uint64_t m_words[kBlock];
+    size_t m_count = 0;
+    uint64_t m_lanes[4] = {0x2545f4914f6cdd1dull, 0x632be59bd9b4e019ull, 0x8cb92ba72f3d8dd7ull, 0x51ed27a1u};
+};
+
+// A run of draws kept as they were made, to be made again in a later frame by Replay: the same
+// items with the same geometry go through the same batching as when they were first drawn, so a
+// replayed run looks exactly as drawing it afresh would, without computing it again. The items'
+// digests and bounds are kept too, once the frame is finished. A recording must outlive the
+// Finish of the frame it was made in.
+struct DrawRecording {
+    struct Op {
+        enum class Kind : uint8_t { Item, Clip, Quads, Mesh, Turned };
+        Kind kind = Kind::Item;
+        const void* id = nullptr;  // Item
+        Texture* texture = nullptr;
+        PixelRect clip;             // Clip
+        uint32_t first = 0, count = 0;            // quads (with their boxes) or vertices
+        uint32_t firstIndex = 0, indexCount = 0;  // mesh indices, as written
+        uint32_t base = 0;                        // mesh: the index base they were written for
+        uint32_t listFirst = 0, listFirstIndex = 0;  // mesh: where in the list, until copied
+        // Item: its place in the list it was recorded in; then (KeepDigests) what Finish found.
+        uint32_t item = 0;
+        bool hasDigest = false;
+        uint64_t digest = 0;
+        PixelRect bounds;
+    };
+    std::vector<Op> ops;
+    std::vector<DrawQuad> quads;
+    std::vector<PixelRect> boxes;
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+    bool valid = false;  // a whole run, replayable
+    uint32_t endQuad = 0, endVertex = 0;  // the list's counts when the recording stopped
+    void Clear() {
+        ops.clear();
+        quads.clear();
+        boxes.clear();
+        vertices.clear();
+        indices.clear();
+        valid = false;
+    }
 };
 
 // Which parts of a frame to draw again over the frame drawn last. With `split`, the commands
@@ -132,6 +219,14 @@ public:
     void Finish();
     const std::vector<DrawItem>& items() const { return m_items; }
 
+    // Everything drawn from here to StopRecording is kept in `r` (cleared first) as well; not
+    // nested. A Clear while recording leaves the recording invalid.
+    void StartRecording(DrawRecording* r);
+    void StopRecording();
+    bool recording() const { return m_rec != nullptr; }
+    // Draws a valid recording again, as its draws were first made (into this frame's batching).
+    void Replay(const DrawRecording& r);
+
     const std::vector<DrawCommand>& commands() const { return m_commands; }
     const std::vector<DrawQuad>& quads() const { return m_quads; }
     const std::vector<DrawVertex>& vertices() const { return m_vertices; }
@@ -139,6 +234,14 @@ public:
     size_t quadCount() const { return m_quads.size(); }
 
 private:
+    // Quads of one texture in a row, with their boxes, as AddQuad one by one would add them.
+    void AddQuadRun(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n);
+    void RecordItem(const void* id);
+    // The digests and bounds of the items `r` recorded in this list (once they are known).
+    void KeepDigests(DrawRecording& r) const;
+    void RecordQuads(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n);
+    // Adds one quad covering `box`; returns the command it went to.
+    size_t AddQuadBoxed(Texture* texture, const DrawQuad& q, const PixelRect& box);
     // The command a quad covering `box` may join, or none.
     size_t JoinTarget(Texture* texture, const PixelRect& box) const;
     void NewCommand(DrawCommand::Kind kind, Texture* texture, uint32_t first, uint32_t firstIndex, const PixelRect& box);
@@ -159,6 +262,9 @@ private:
     std::vector<PixelRect> m_scratchBoxes;
     bool m_joined = false;
     const void* m_cut = nullptr;
+    DrawRecording* m_rec = nullptr;
+    bool m_recBroken = false;
+    std::vector<DrawRecording*> m_recorded;  // stopped in this frame: their digests come at Finish
     size_t m_floor = 0;  // commands before this take no more draws
     bool Open() const { return !m_commands.empty() && m_commands.size() > m_floor; }
 };

@@ -370,6 +370,7 @@ void Renderer::DrawFrame(bool present) {
     RenderBackend* backend = Backend();
     if (!s.init || !backend || s.mode == Mode::Null) return;
     Canvas::ForceUpdateCanvases();
+    uidraw::SetKeepChunks(!s.fullFrames);
     const int W = backend->width(), H = backend->height();
     DrawList& list = s.list;
     list.Reset(W, H);
@@ -471,6 +472,7 @@ void Renderer::DrawFrame(bool present) {
     s.windowDirty = false;
     st.graphics = counters.graphics;
     st.culled += counters.culled;
+    st.replayedRuns = counters.replayed;
     st.quads = list.quads().size();
     st.meshVertices = list.vertices().size();
     st.commands = list.commands().size();

@@ -39,6 +39,7 @@ public:
         int worldRenderers = 0;
         int graphics = 0;
         int culled = 0;
+        int replayedRuns = 0;  // runs of a parent's many children drawn as recorded, unchanged
         size_t quads = 0;
         size_t meshVertices = 0;
         size_t commands = 0;

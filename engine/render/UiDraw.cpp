@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/render/Font.h"
@@ -47,12 +49,132 @@ struct OverlapCut {
     std::vector<float> key;
 };
 
+// A run of siblings under a parent of many children (the board's cells), kept as drawn with
+// the signature of everything its drawing read; drawn again from the recording while that holds.
+struct Chunk {
+    uint64_t signature = 0;
+    DrawRecording recording;
+    int graphics = 0, culled = 0;
+};
+struct Chunks {
+    std::vector<std::unique_ptr<Chunk>> parts;
+    uint64_t lastFrame = 0;
+};
+
 struct Caches {
     std::unordered_map<uint64_t, TextCache> texts;
     uint64_t frame = 0;
     std::vector<OverlapCut> overlaps;
     size_t overlapsUsed = 0;  // this frame
+    std::unordered_map<const GameObject*, Chunks> chunks;
+    bool keepChunks = true;
 };
+
+// Children a parent needs before its children are kept in runs, and the run's length: long
+// enough that a run costs little to check, short enough that one changed child (the cat on its
+// cell) draws few others again.
+constexpr size_t kChunkMin = 32;
+constexpr size_t kChunkSize = 24;
+
+// Adds to `s` everything the walk reads to draw `go` and what lies under it, given what comes
+// from above; false where that is more than it can tell (text, shadow holes), so the run is
+// drawn afresh each frame.
+bool Sign(GameObject* go, DrawKey& s) {
+    s.Ptr(go);
+    if (!go->activeSelf()) {
+        s.Add(0);
+        return true;
+    }
+    Transform* t = go->transform();
+    if (auto* rt = t->AsRectTransform()) {
+        s.Vec(rt->anchorMin());
+        s.Vec(rt->anchorMax());
+        s.Vec(rt->pivot());
+        s.Vec(rt->sizeDelta());
+        s.Vec(rt->anchoredPosition());
+        s.Bits(rt->localRotation(), 1);
+        s.Vec(rt->localScale().xy());
+    } else {
+        const Vec3 p = t->localPosition(), k = t->localScale();
+        s.Bits(p.x, p.y);
+        s.Bits(p.z, t->localRotation());
+        s.Bits(k.x, k.y);
+        s.Bits(k.z, 2);
+    }
+    for (const auto& cp : go->components()) {
+        Component* c = cp.get();
+        const auto kind = static_cast<UiDrawKind>(c->drawKind());
+        if (kind == UiDrawKind::None) continue;
+        if (kind == UiDrawKind::Text || kind == UiDrawKind::ShadowHoles) return false;
+        auto* b = static_cast<Behaviour*>(c);
+        s.Ptr(c);
+        s.Add(static_cast<uint64_t>(kind) << 1 | (b->isActiveAndEnabled() ? 1u : 0u));
+        if (kind == UiDrawKind::Canvas) {
+            // A nested canvas that sorts on its own is drawn by itself, not by this walk.
+            const bool own = b->isActiveAndEnabled() && static_cast<Canvas*>(c)->overrideSorting;
+            s.Add(own);
+            if (own) return true;
+        }
+        switch (kind) {
+            case UiDrawKind::Graphic:
+            case UiDrawKind::Image:
+            case UiDrawKind::RawImage: {
+                auto* g = static_cast<Graphic*>(c);
+                s.Col(g->color);
+                s.Col(g->tintColor);
+                s.Bits(g->rendererAlpha);
+                if (kind == UiDrawKind::RawImage) {
+                    auto* raw = static_cast<RawImage*>(c);
+                    s.Tex(raw->texture.get());
+                    s.Box(raw->uvRect);
+                } else if (kind == UiDrawKind::Image) {
+                    auto* img = static_cast<Image*>(c);
+                    const Sprite* sp = img->sprite.get();
+                    s.Ptr(sp);
+                    if (sp) {
+                        s.Tex(sp->texture());
+                        s.Box(sp->rect());
+                        s.Box(sp->border());
+                        s.Bits(sp->pixelsPerUnit());
+                    }
+                    s.Add(static_cast<uint64_t>(img->type) | static_cast<uint64_t>(img->fillMethod) << 8 |
+                          static_cast<uint64_t>(static_cast<uint32_t>(img->fillOrigin)) << 16 |
+                          static_cast<uint64_t>(img->fillClockwise) << 48 | static_cast<uint64_t>(img->fillCenter) << 49 |
+                          static_cast<uint64_t>(img->preserveAspect) << 50);
+                    s.Bits(img->fillAmount, img->pixelsPerUnitMultiplier);
+                    if (img->type == Image::Type::Sliced || img->type == Image::Type::Tiled) s.Bits(img->pixelsPerUnit());
+                }
+                break;
+            }
+            case UiDrawKind::CanvasGroup: {
+                auto* grp = static_cast<CanvasGroup*>(c);
+                s.Bits(grp->alpha, grp->ignoreParentGroups ? 1 : 0);
+                break;
+            }
+            case UiDrawKind::Mask:
+                s.Add(static_cast<Mask*>(c)->showMaskGraphic);
+                break;
+            case UiDrawKind::RectMask2D:
+                s.Box(static_cast<RectMask2D*>(c)->padding);
+                break;
+            case UiDrawKind::Shadow:
+            case UiDrawKind::Outline: {
+                auto* sh = static_cast<Shadow*>(c);
+                s.Col(sh->effectColor);
+                s.Vec(sh->effectDistance);
+                s.Add(sh->useGraphicAlpha);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    const size_t n = go->childCount();
+    s.Add(n);
+    for (size_t i = 0; i < n; ++i)
+        if (!Sign(go->child(i), s)) return false;
+    return true;
+}
 
 Caches& C() {
     static Caches c;
@@ -208,8 +330,60 @@ struct Walker {
         PixelRect childClip = masks ? clip.Intersect(ToPixels(maskBox)) : clip;
         if (childClip.empty()) return;
         size_t n = go->childCount();
+        if (n >= kChunkMin && C().keepChunks && !list.recording()) {
+            WalkChunks(go, m, rect, isRect, alpha, childClip);
+            return;
+        }
         for (size_t i = 0; i < n; ++i)
             Walk(go->child(i), m, rect, isRect, alpha, childClip, false, nullptr, nullptr);
+    }
+
+    // The children in runs: a run whose signature holds is drawn from its recording, any other
+    // is walked (and recorded when it can be).
+    void WalkChunks(GameObject* go, const Affine2D& m, const Rect& rect, bool isRect, float alpha, PixelRect clip) {
+        Caches& cc = C();
+        Chunks& chunks = cc.chunks[go];
+        chunks.lastFrame = cc.frame;
+        const size_t n = go->childCount(), runs = (n + kChunkSize - 1) / kChunkSize;
+        if (chunks.parts.size() != runs) {
+            chunks.parts.resize(runs);
+            for (auto& p : chunks.parts)
+                if (!p) p = std::make_unique<Chunk>();
+        }
+        for (size_t k = 0; k < runs; ++k) {
+            const size_t a = k * kChunkSize, b = std::min(n, a + kChunkSize);
+            DrawKey s;
+            s.Matrix(ctx.toScreen);
+            s.Pixels(ctx.viewport);
+            s.Ptr(ctx.camera);
+            s.Matrix(m);
+            s.Box(rect);
+            s.Bits(alpha, isRect ? 1 : 0);
+            s.Pixels(clip);
+            s.Add(a);
+            bool ok = true;
+            for (size_t i = a; i < b && ok; ++i) ok = Sign(go->child(i), s);
+            Chunk& ch = *chunks.parts[k];
+            const uint64_t signature = s.value();
+            if (ok && ch.recording.valid && ch.signature == signature) {
+                list.Replay(ch.recording);
+                counters.graphics += ch.graphics;
+                counters.culled += ch.culled;
+                ++counters.replayed;
+                continue;
+            }
+            const Counters before = counters;
+            if (ok) list.StartRecording(&ch.recording);
+            for (size_t i = a; i < b; ++i) Walk(go->child(i), m, rect, isRect, alpha, clip, false, nullptr, nullptr);
+            if (!ok) {
+                ch.recording.valid = false;
+                continue;
+            }
+            list.StopRecording();
+            ch.signature = signature;
+            ch.graphics = counters.graphics - before.graphics;
+            ch.culled = counters.culled - before.culled;
+        }
     }
 
     void DrawGraphic(Graphic& g, const Affine2D& m, const Rect& rect, float alpha, PixelRect clip, size_t s0,
@@ -688,8 +862,17 @@ void EndFrame() {
         if (it->second.lastFrame + 300 < c.frame) it = c.texts.erase(it);
         else ++it;
     }
+    for (auto it = c.chunks.begin(); it != c.chunks.end();) {
+        if (it->second.lastFrame + 300 < c.frame) it = c.chunks.erase(it);
+        else ++it;
+    }
 }
 
-void ClearCaches() { C().texts.clear(); }
+void ClearCaches() {
+    C().texts.clear();
+    C().chunks.clear();
+}
+
+void SetKeepChunks(bool on) { C().keepChunks = on; }
 
 }  // namespace engine::uidraw

@@ -14,6 +14,7 @@ namespace uidraw {
 struct Counters {
     int graphics = 0;  // drawn
     int culled = 0;    // skipped as off the clip
+    int replayed = 0;  // runs of siblings drawn from their recordings
 };
 
 // Draws `canvas` (a root, or a nested one that sorts on its own) into ctx, whose space is the
@@ -21,9 +22,12 @@ struct Counters {
 void DrawCanvas(Canvas& canvas, DrawContext& ctx, Counters& counters);
 // The size of a text's laid-out lines in canvas units when wrapped at wrapWidth (<= 0: none).
 Vec2 MeasureText(const Text& text, float wrapWidth);
-// Forgets cached text layouts not used for a while (run once a frame).
+// Forgets cached text layouts and runs not used for a while (run once a frame).
 void EndFrame();
 void ClearCaches();
+// Runs of many siblings drawn from recordings while nothing they read changed (on by default;
+// off, every run is walked afresh and the recordings are left as they are: frames drawn whole).
+void SetKeepChunks(bool on);
 
 }  // namespace uidraw
 }  // namespace engine
