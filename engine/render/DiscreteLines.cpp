@@ -113,7 +113,7 @@ void DiscreteLines::Draw(DrawContext& ctx) {
     key.Add((static_cast<uint64_t>(m_fill.r) << 24) | (static_cast<uint64_t>(m_fill.g) << 16) |
             (static_cast<uint64_t>(m_fill.b) << 8) | m_fill.a);
     const uint64_t k = key.value();
-    if (list.recording()) {
+    if (list.recording() || !list.replays()) {
         DrawSegments(list, m, view, cull, h, tex, tiled);
         return;
     }

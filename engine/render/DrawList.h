@@ -226,6 +226,10 @@ public:
     bool recording() const { return m_rec != nullptr; }
     // Draws a valid recording again, as its draws were first made (into this frame's batching).
     void Replay(const DrawRecording& r);
+    // Whether drawers may replay their recordings (on by default; off, everything is drawn
+    // afresh and the recordings are left as they are: frames drawn whole to compare with).
+    void SetReplays(bool on) { m_replays = on; }
+    bool replays() const { return m_replays; }
 
     const std::vector<DrawCommand>& commands() const { return m_commands; }
     const std::vector<DrawQuad>& quads() const { return m_quads; }
@@ -264,6 +268,7 @@ private:
     const void* m_cut = nullptr;
     DrawRecording* m_rec = nullptr;
     bool m_recBroken = false;
+    bool m_replays = true;
     std::vector<DrawRecording*> m_recorded;  // stopped in this frame: their digests come at Finish
     size_t m_floor = 0;  // commands before this take no more draws
     bool Open() const { return !m_commands.empty() && m_commands.size() > m_floor; }

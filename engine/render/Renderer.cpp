@@ -370,10 +370,10 @@ void Renderer::DrawFrame(bool present) {
     RenderBackend* backend = Backend();
     if (!s.init || !backend || s.mode == Mode::Null) return;
     Canvas::ForceUpdateCanvases();
-    uidraw::SetKeepChunks(!s.fullFrames);
     const int W = backend->width(), H = backend->height();
     DrawList& list = s.list;
     list.Reset(W, H);
+    list.SetReplays(!s.fullFrames);
     list.SetCut(s.split.cut());
     Stats st;
     uidraw::Counters counters;

@@ -67,7 +67,6 @@ struct Caches {
     std::vector<OverlapCut> overlaps;
     size_t overlapsUsed = 0;  // this frame
     std::unordered_map<const GameObject*, Chunks> chunks;
-    bool keepChunks = true;
 };
 
 // Children a parent needs before its children are kept in runs, and the run's length: long
@@ -330,7 +329,7 @@ struct Walker {
         PixelRect childClip = masks ? clip.Intersect(ToPixels(maskBox)) : clip;
         if (childClip.empty()) return;
         size_t n = go->childCount();
-        if (n >= kChunkMin && C().keepChunks && !list.recording()) {
+        if (n >= kChunkMin && list.replays() && !list.recording()) {
             WalkChunks(go, m, rect, isRect, alpha, childClip);
             return;
         }
@@ -872,7 +871,5 @@ void ClearCaches() {
     C().texts.clear();
     C().chunks.clear();
 }
-
-void SetKeepChunks(bool on) { C().keepChunks = on; }
 
 }  // namespace engine::uidraw

@@ -25,9 +25,6 @@ Vec2 MeasureText(const Text& text, float wrapWidth);
 // Forgets cached text layouts and runs not used for a while (run once a frame).
 void EndFrame();
 void ClearCaches();
-// Runs of many siblings drawn from recordings while nothing they read changed (on by default;
-// off, every run is walked afresh and the recordings are left as they are: frames drawn whole).
-void SetKeepChunks(bool on);
 
 }  // namespace uidraw
 }  // namespace engine
