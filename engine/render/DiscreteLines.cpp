@@ -102,7 +102,8 @@ void DiscreteLines::Draw(DrawContext& ctx) {
     const bool tiled = tex && textureMode == LineTextureMode::Tile && textureScale > 0;
     // The same segments, mapping, view and look as the frame before draw as they did then.
     DrawList& list = *ctx.list;
-    DrawKey key;
+    static DrawKey key;  // storage reused; drawing runs on the main thread only
+    key.words.clear();
     key.Add(m_drawnVersion);
     key.Matrix(m);
     key.Box(view);
@@ -112,12 +113,11 @@ void DiscreteLines::Draw(DrawContext& ctx) {
     key.Tex(tex);
     key.Add((static_cast<uint64_t>(m_fill.r) << 24) | (static_cast<uint64_t>(m_fill.g) << 16) |
             (static_cast<uint64_t>(m_fill.b) << 8) | m_fill.a);
-    const uint64_t k = key.value();
     if (list.recording() || !list.replays()) {
         DrawSegments(list, m, view, cull, h, tex, tiled);
         return;
     }
-    if (m_recording.valid && m_recordedKey == k) {
+    if (key.Same(m_recordedKey) && m_recording.valid) {
         list.Replay(m_recording);
         return;
     }
@@ -125,7 +125,6 @@ void DiscreteLines::Draw(DrawContext& ctx) {
     list.BeginItem(this);  // inside the recording, so that its digest is kept with it
     DrawSegments(list, m, view, cull, h, tex, tiled);
     list.StopRecording();
-    m_recordedKey = k;
 }
 
 void DiscreteLines::DrawSegments(DrawList& list, const Affine2D& m, const Rect& view, bool cull, float h, Texture* tex,

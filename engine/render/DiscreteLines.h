@@ -62,7 +62,7 @@ private:
     // The segments as last drawn into a frame, kept while nothing they were drawn from changed.
     uint64_t m_drawnVersion = 0;  // bumped by Draw()
     DrawRecording m_recording;
-    uint64_t m_recordedKey = 0;
+    std::vector<uint64_t> m_recordedKey;  // the inputs of the recording
 };
 
 }  // namespace engine

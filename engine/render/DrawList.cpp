@@ -53,24 +53,6 @@ bool Overlap(const PixelRect& a, const PixelRect& b) { return !a.Intersect(b).em
 
 void DrawList::SetJoinAcross(bool on) { g_joinAcross = on; }
 
-void DrawKey::Fold() {
-    size_t i = 0;
-    for (; i + 4 <= m_count; i += 4)
-        for (int k = 0; k < 4; ++k) {
-            uint64_t& l = m_lanes[k];
-            l = (l ^ m_words[i + k]) * 0xff51afd7ed558ccdull;
-            l ^= l >> 29;
-        }
-    for (; i < m_count; ++i) {
-        uint64_t& l = m_lanes[i & 3];
-        l = (l ^ m_words[i]) * 0xff51afd7ed558ccdull;
-        l ^= l >> 29;
-    }
-    // The count goes in too, so that where one block ends matters.
-    m_lanes[0] = (m_lanes[0] ^ m_count) * 0xff51afd7ed558ccdull;
-    m_count = 0;
-}
-
 void DrawKey::Matrix(const Affine2D& m) {
     Bits(m.a, m.b);
     Bits(m.c, m.d);
@@ -79,8 +61,9 @@ void DrawKey::Matrix(const Affine2D& m) {
 
 void DrawKey::Tex(const Texture* t) {
     Ptr(t);
-    if (t) Add((t->version() << 24) ^ (static_cast<uint64_t>(static_cast<uint32_t>(t->width())) << 12) ^
-               static_cast<uint32_t>(t->height()));
+    if (!t) return;
+    Add(t->version());
+    Add((static_cast<uint64_t>(static_cast<uint32_t>(t->width())) << 32) | static_cast<uint32_t>(t->height()));
 }
 
 void DrawList::Reset(int width, int height) {
@@ -153,6 +136,7 @@ void DrawList::StartRecording(DrawRecording* r) {
     r->Clear();
     m_rec = r;
     m_recBroken = false;
+    m_recClipped = false;
 }
 
 void DrawList::StopRecording() {
@@ -449,7 +433,10 @@ void DrawList::Clear(PixelRect rect, Color32 color) {
 
 void DrawList::SetClip(PixelRect clip) {
     m_clip = clip.Intersect({0, 0, m_width, m_height});
-    if (m_rec) {
+    // Within a recording the same clip again changes nothing: kept once.
+    if (m_rec && !(m_recClipped && m_recClip == clip)) {
+        m_recClipped = true;
+        m_recClip = clip;
         DrawRecording::Op op;
         op.kind = DrawRecording::Op::Kind::Clip;
         op.clip = clip;

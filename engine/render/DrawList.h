@@ -79,20 +79,11 @@ struct DrawItem {
     bool known = false;       // digest and bounds came with its draws (a replay): not hashed again
 };
 
-// A running digest of the inputs of some drawing: a recording of it is replayed while the
-// digest of its inputs holds.
+// The inputs of some drawing, as words: a recording of it is replayed while they are the same
+// as when it was recorded (compared whole, so no two inputs can pass for each other).
 struct DrawKey {
-    // Words are gathered and folded in blocks, four lanes at a time: a board's cells add tens of
-    // thousands a frame.
-    void Add(uint64_t v) {
-        m_words[m_count++] = v;
-        if (m_count == kBlock) Fold();
-    }
-    uint64_t value() {
-        Fold();
-        return m_lanes[0] ^ (m_lanes[1] * 0x9e3779b97f4a7c15ull) ^ (m_lanes[2] * 0xc2b2ae3d27d4eb4full) ^
-               (m_lanes[3] * 0x165667b19e3779f9ull);
-    }
+    std::vector<uint64_t> words;
+    void Add(uint64_t v) { words.push_back(v); }
     void Bits(float a, float b = 0) {
         uint32_t x, y;
         std::memcpy(&x, &a, 4);
@@ -115,13 +106,13 @@ struct DrawKey {
     void Matrix(const Affine2D& m);
     void Ptr(const void* p) { Add(reinterpret_cast<uintptr_t>(p)); }
     void Tex(const Texture* t);  // which texture, its version and size
-
-private:
-    static constexpr size_t kBlock = 64;
-    void Fold();
-    uint64_t m_words[kBlock];
-    size_t m_count = 0;
-    uint64_t m_lanes[4] = {0x2545f4914f6cdd1dull, 0x632be59bd9b4e019ull, 0x8cb92ba72f3d8dd7ull, 0x51ed27a1u};
+    // Whether `kept` holds the same words; when not, they become the kept ones (and `kept`'s
+    // storage is reused here).
+    bool Same(std::vector<uint64_t>& kept) {
+        if (kept == words) return true;
+        kept.swap(words);
+        return false;
+    }
 };
 
 // A run of draws kept as they were made, to be made again in a later frame by Replay: the same
@@ -268,6 +259,8 @@ private:
     const void* m_cut = nullptr;
     DrawRecording* m_rec = nullptr;
     bool m_recBroken = false;
+    bool m_recClipped = false;  // a clip set in the recording: m_recClip
+    PixelRect m_recClip;
     bool m_replays = true;
     std::vector<DrawRecording*> m_recorded;  // stopped in this frame: their digests come at Finish
     size_t m_floor = 0;  // commands before this take no more draws

@@ -52,7 +52,7 @@ struct OverlapCut {
 // A run of siblings under a parent of many children (the board's cells), kept as drawn with
 // the signature of everything its drawing read; drawn again from the recording while that holds.
 struct Chunk {
-    uint64_t signature = 0;
+    std::vector<uint64_t> signature;  // the words of its inputs
     DrawRecording recording;
     int graphics = 0, culled = 0;
 };
@@ -67,6 +67,7 @@ struct Caches {
     std::vector<OverlapCut> overlaps;
     size_t overlapsUsed = 0;  // this frame
     std::unordered_map<const GameObject*, Chunks> chunks;
+    DrawKey key;  // the run being checked (its storage reused)
 };
 
 // Children a parent needs before its children are kept in runs, and the run's length: long
@@ -337,6 +338,19 @@ struct Walker {
             Walk(go->child(i), m, rect, isRect, alpha, childClip, false, nullptr, nullptr);
     }
 
+    // The cells of a board lie all over the heap: what the signatures of the next few children
+    // read is asked for ahead, so that their loads overlap instead of waiting one after another.
+    static void Prefetch(const GameObject* parent, size_t i, size_t end) {
+        if (i + 3 < end) __builtin_prefetch(parent->child(i + 3));
+        if (i + 2 < end) {
+            const GameObject* g = parent->child(i + 2);
+            __builtin_prefetch(g->transform());
+            __builtin_prefetch(g->components().data());
+        }
+        if (i + 1 < end)
+            for (const auto& c : parent->child(i + 1)->components()) __builtin_prefetch(c.get());
+    }
+
     // The children in runs: a run whose signature holds is drawn from its recording, any other
     // is walked (and recorded when it can be).
     void WalkChunks(GameObject* go, const Affine2D& m, const Rect& rect, bool isRect, float alpha, PixelRect clip) {
@@ -351,7 +365,8 @@ struct Walker {
         }
         for (size_t k = 0; k < runs; ++k) {
             const size_t a = k * kChunkSize, b = std::min(n, a + kChunkSize);
-            DrawKey s;
+            DrawKey& s = cc.key;
+            s.words.clear();
             s.Matrix(ctx.toScreen);
             s.Pixels(ctx.viewport);
             s.Ptr(ctx.camera);
@@ -361,10 +376,15 @@ struct Walker {
             s.Pixels(clip);
             s.Add(a);
             bool ok = true;
-            for (size_t i = a; i < b && ok; ++i) ok = Sign(go->child(i), s);
+            for (size_t i = a; i < b && ok; ++i) {
+                Prefetch(go, i, b);
+                ok = Sign(go->child(i), s);
+            }
             Chunk& ch = *chunks.parts[k];
-            const uint64_t signature = s.value();
-            if (ok && ch.recording.valid && ch.signature == signature) {
+            // Kept as this frame's inputs whatever happens: a run that cannot be recorded is
+            // drawn afresh until its inputs can be.
+            const bool same = s.Same(ch.signature);
+            if (ok && ch.recording.valid && same) {
                 list.Replay(ch.recording);
                 counters.graphics += ch.graphics;
                 counters.culled += ch.culled;
@@ -379,7 +399,6 @@ struct Walker {
                 continue;
             }
             list.StopRecording();
-            ch.signature = signature;
             ch.graphics = counters.graphics - before.graphics;
             ch.culled = counters.culled - before.culled;
         }

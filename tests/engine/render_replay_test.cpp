@@ -83,7 +83,9 @@ void Same(const DrawList& fresh, const DrawList& again, const std::string& what,
     for (size_t i = 0; i < fresh.items().size(); ++i) {
         const DrawItem &f = fresh.items()[i], &r = again.items()[i];
         EXPECT_EQ(f.id, r.id) << i;
-        if (digests) EXPECT_EQ(f.digest, r.digest) << i;
+        if (digests) {
+            EXPECT_EQ(f.digest, r.digest) << i;
+        }
         EXPECT_EQ(f.bounds, r.bounds) << i;
         EXPECT_EQ(f.command, r.command) << i;
         EXPECT_EQ(f.ownCommand, r.ownCommand) << i;
