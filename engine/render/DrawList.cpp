@@ -83,11 +83,13 @@ void DrawList::Reset(int width, int height) {
     m_indices.clear();
     m_items.clear();
     m_rec = nullptr;
+    m_hold = false;
     m_recorded.clear();
     BeginItem(nullptr);
 }
 
 void DrawList::BeginItem(const void* id) {
+    if (m_hold) return;
     // The cut: nothing from here on goes into a command before this item's first.
     if (id && id == m_cut) m_floor = m_commands.size();
     DrawItem it;

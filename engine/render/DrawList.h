@@ -202,6 +202,9 @@ public:
     // What follows is drawn by `id` (until the next item starts), so a frame can be compared
     // with the last one thing by thing.
     void BeginItem(const void* id);
+    // While held, items do not begin: everything drawn belongs to the item open when the hold
+    // began (a run of a board's cells compared as one thing).
+    void HoldItem(bool on) { m_hold = on; }
     // The item (by identity, kept over frames) whose draws begin a command of their own, with
     // nothing after it joined to a command before it: where a frame can be cut into layers.
     void SetCut(const void* id) { m_cut = id; }
@@ -262,6 +265,7 @@ private:
     bool m_recClipped = false;  // a clip set in the recording: m_recClip
     PixelRect m_recClip;
     bool m_replays = true;
+    bool m_hold = false;
     std::vector<DrawRecording*> m_recorded;  // stopped in this frame: their digests come at Finish
     size_t m_floor = 0;  // commands before this take no more draws
     bool Open() const { return !m_commands.empty() && m_commands.size() > m_floor; }

@@ -330,7 +330,7 @@ struct Walker {
         PixelRect childClip = masks ? clip.Intersect(ToPixels(maskBox)) : clip;
         if (childClip.empty()) return;
         size_t n = go->childCount();
-        if (n >= kChunkMin && list.replays() && !list.recording()) {
+        if (n >= kChunkMin && !list.recording()) {
             WalkChunks(go, m, rect, isRect, alpha, childClip);
             return;
         }
@@ -381,6 +381,14 @@ struct Walker {
                 ok = Sign(go->child(i), s);
             }
             Chunk& ch = *chunks.parts[k];
+            if (!list.replays()) {
+                // Drawn afresh, as the same items, the recording left as it is.
+                if (ok) list.BeginItem(&ch);
+                list.HoldItem(ok);
+                for (size_t i = a; i < b; ++i) Walk(go->child(i), m, rect, isRect, alpha, clip, false, nullptr, nullptr);
+                list.HoldItem(false);
+                continue;
+            }
             // Kept as this frame's inputs whatever happens: a run that cannot be recorded is
             // drawn afresh until its inputs can be.
             const bool same = s.Same(ch.signature);
@@ -392,12 +400,18 @@ struct Walker {
                 continue;
             }
             const Counters before = counters;
-            if (ok) list.StartRecording(&ch.recording);
-            for (size_t i = a; i < b; ++i) Walk(go->child(i), m, rect, isRect, alpha, clip, false, nullptr, nullptr);
             if (!ok) {
                 ch.recording.valid = false;
+                for (size_t i = a; i < b; ++i) Walk(go->child(i), m, rect, isRect, alpha, clip, false, nullptr, nullptr);
                 continue;
             }
+            // A recorded run is one item of the frame: compared, and redrawn when it changes, as
+            // a whole.
+            list.StartRecording(&ch.recording);
+            list.BeginItem(&ch);
+            list.HoldItem(true);
+            for (size_t i = a; i < b; ++i) Walk(go->child(i), m, rect, isRect, alpha, clip, false, nullptr, nullptr);
+            list.HoldItem(false);
             list.StopRecording();
             ch.graphics = counters.graphics - before.graphics;
             ch.culled = counters.culled - before.culled;
