@@ -103,7 +103,7 @@ void DiscreteLines::Draw(DrawContext& ctx) {
     // The same segments, mapping, view and look as the frame before draw as they did then.
     DrawList& list = *ctx.list;
     static DrawKey key;  // storage reused; drawing runs on the main thread only
-    key.words.clear();
+    key.Clear();
     key.Add(m_drawnVersion);
     key.Matrix(m);
     key.Box(view);

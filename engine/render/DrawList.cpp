@@ -129,7 +129,9 @@ void DrawList::RecordQuads(Texture* texture, const DrawQuad* q, const PixelRect*
         op.first = static_cast<uint32_t>(r.quads.size());
         r.ops.push_back(op);
     }
-    r.ops.back().count += n;
+    DrawRecording::Op& op = r.ops.back();
+    op.count += n;
+    for (uint32_t i = 0; i < n; ++i) op.box = op.box.Union(boxes[i]);
     r.quads.insert(r.quads.end(), q, q + n);
     r.boxes.insert(r.boxes.end(), boxes, boxes + n);
 }
@@ -176,7 +178,7 @@ void DrawList::Replay(const DrawRecording& r) {
                 SetClip(op.clip);
                 break;
             case DrawRecording::Op::Kind::Quads:
-                AddQuadRun(op.texture, r.quads.data() + op.first, r.boxes.data() + op.first, op.count);
+                AddQuadRun(op.texture, r.quads.data() + op.first, r.boxes.data() + op.first, op.count, op.box);
                 break;
             case DrawRecording::Op::Kind::Mesh: {
                 MeshSpan span = AddMesh(op.texture, op.count, op.indexCount);
@@ -474,7 +476,8 @@ void DrawList::AddQuad(Texture* texture, const DrawQuad& q) {
     AddQuadBoxed(texture, q, box);
 }
 
-void DrawList::AddQuadRun(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n) {
+void DrawList::AddQuadRun(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n,
+                          const PixelRect& all) {
     if (m_clip.empty() || n == 0) return;
     if (m_rec) RecordQuads(texture, q, boxes, n);
     const size_t target = AddQuadBoxed(texture, q[0], boxes[0]);
@@ -484,18 +487,18 @@ void DrawList::AddQuadRun(Texture* texture, const DrawQuad* q, const PixelRect* 
         return;
     }
     // In the open command: the rest follow it there, as one by one they would.
+    if (n == 1) return;
     const auto k0 = static_cast<uint32_t>(m_quads.size());
     m_quads.insert(m_quads.end(), q + 1, q + n);
     m_quadBoxes.insert(m_quadBoxes.end(), boxes + 1, boxes + n);
-    PixelRect box = m_boxes[target];
-    for (uint32_t i = 1; i < n; ++i) {
-        m_next.push_back(kNoQuad);
-        m_next[m_tail[target]] = k0 + i - 1;
-        m_tail[target] = k0 + i - 1;
-        box = box.Union(boxes[i]);
-    }
+    // The chain runs on through the new quads, one after another.
+    m_next[m_tail[target]] = k0;
+    m_next.resize(m_next.size() + n - 1);
+    for (uint32_t k = k0; k + 1 < k0 + n - 1; ++k) m_next[k] = k + 1;
+    m_next.back() = kNoQuad;
+    m_tail[target] = k0 + n - 2;
     m_commands[target].count += n - 1;
-    m_boxes[target] = box;
+    m_boxes[target] = m_boxes[target].Union(all);
 }
 
 size_t DrawList::AddQuadBoxed(Texture* texture, const DrawQuad& q, const PixelRect& box) {

@@ -82,8 +82,11 @@ struct DrawItem {
 // The inputs of some drawing, as words: a recording of it is replayed while they are the same
 // as when it was recorded (compared whole, so no two inputs can pass for each other).
 struct DrawKey {
-    std::vector<uint64_t> words;
-    void Add(uint64_t v) { words.push_back(v); }
+    void Clear() { m_count = 0; }
+    void Add(uint64_t v) {
+        if (m_count == m_words.size()) m_words.resize(m_words.empty() ? 1024 : 2 * m_words.size());
+        m_words[m_count++] = v;
+    }
     void Bits(float a, float b = 0) {
         uint32_t x, y;
         std::memcpy(&x, &a, 4);
@@ -106,13 +109,16 @@ struct DrawKey {
     void Matrix(const Affine2D& m);
     void Ptr(const void* p) { Add(reinterpret_cast<uintptr_t>(p)); }
     void Tex(const Texture* t);  // which texture, its version and size
-    // Whether `kept` holds the same words; when not, they become the kept ones (and `kept`'s
-    // storage is reused here).
-    bool Same(std::vector<uint64_t>& kept) {
-        if (kept == words) return true;
-        kept.swap(words);
+    // Whether `kept` holds the same words; when not, they become the kept ones.
+    bool Same(std::vector<uint64_t>& kept) const {
+        if (kept.size() == m_count && std::equal(kept.begin(), kept.end(), m_words.begin())) return true;
+        kept.assign(m_words.begin(), m_words.begin() + static_cast<std::ptrdiff_t>(m_count));
         return false;
     }
+
+private:
+    std::vector<uint64_t> m_words;
+    size_t m_count = 0;
 };
 
 // A run of draws kept as they were made, to be made again in a later frame by Replay: the same
@@ -130,6 +136,7 @@ struct DrawRecording {
         uint32_t first = 0, count = 0;            // quads (with their boxes) or vertices
         uint32_t firstIndex = 0, indexCount = 0;  // mesh indices, as written
         uint32_t base = 0;                        // mesh: the index base they were written for
+        PixelRect box;                            // quads: the union of their boxes
         uint32_t listFirst = 0, listFirstIndex = 0;  // mesh: where in the list, until copied
         // Item: its place in the list it was recorded in; then (KeepDigests) what Finish found.
         uint32_t item = 0;
@@ -232,8 +239,9 @@ public:
     size_t quadCount() const { return m_quads.size(); }
 
 private:
-    // Quads of one texture in a row, with their boxes, as AddQuad one by one would add them.
-    void AddQuadRun(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n);
+    // Quads of one texture in a row, with their boxes and the union of those, as AddQuad one by
+    // one would add them.
+    void AddQuadRun(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n, const PixelRect& all);
     void RecordItem(const void* id);
     // The digests and bounds of the items `r` recorded in this list (once they are known).
     void KeepDigests(DrawRecording& r) const;

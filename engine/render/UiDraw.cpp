@@ -366,7 +366,7 @@ struct Walker {
         for (size_t k = 0; k < runs; ++k) {
             const size_t a = k * kChunkSize, b = std::min(n, a + kChunkSize);
             DrawKey& s = cc.key;
-            s.words.clear();
+            s.Clear();
             s.Matrix(ctx.toScreen);
             s.Pixels(ctx.viewport);
             s.Ptr(ctx.camera);
