@@ -33,12 +33,16 @@ void Canvas::OnDisable() {
 }
 
 Canvas* Canvas::rootCanvas() const {
+    // Canvases are found by their kind tag: drawing asks this of every sliced or tiled image.
     const Canvas* root = this;
     for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-        for (Canvas* c : g->GetComponents<Canvas>())
-            if (c->isActiveAndEnabled()) {
-                root = c;
-                break;
+        for (const auto& cp : g->components())
+            if (cp->drawKind() == static_cast<uint8_t>(UiDrawKind::Canvas)) {
+                auto* c = static_cast<Canvas*>(cp.get());
+                if (c->isActiveAndEnabled()) {
+                    root = c;
+                    break;
+                }
             }
     return const_cast<Canvas*>(root);
 }

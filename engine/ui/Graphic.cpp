@@ -8,8 +8,10 @@ namespace engine {
 
 Canvas* Graphic::canvas() const {
     for (GameObject* g = gameObject(); g; g = g->parent())
-        for (Canvas* c : g->GetComponents<Canvas>())
-            if (c->isActiveAndEnabled()) return c;
+        for (const auto& cp : g->components())
+            if (cp->drawKind() == static_cast<uint8_t>(UiDrawKind::Canvas) &&
+                static_cast<Canvas*>(cp.get())->isActiveAndEnabled())
+                return static_cast<Canvas*>(cp.get());
     return nullptr;
 }
 
