@@ -120,16 +120,25 @@ void DrawList::RecordItem(const void* id) {
     m_rec->ops.push_back(op);
 }
 
-void DrawList::RecordQuads(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n) {
-    DrawRecording& r = *m_rec;
-    if (r.ops.empty() || r.ops.back().kind != DrawRecording::Op::Kind::Quads || r.ops.back().texture != texture) {
+namespace {
+
+// The recording's last op when it is a run of this kind and texture, else a new one from `first`.
+DrawRecording::Op& OpenRun(DrawRecording& r, DrawRecording::Op::Kind kind, Texture* texture, size_t first) {
+    if (r.ops.empty() || r.ops.back().kind != kind || r.ops.back().texture != texture) {
         DrawRecording::Op op;
-        op.kind = DrawRecording::Op::Kind::Quads;
+        op.kind = kind;
         op.texture = texture;
-        op.first = static_cast<uint32_t>(r.quads.size());
+        op.first = static_cast<uint32_t>(first);
         r.ops.push_back(op);
     }
-    DrawRecording::Op& op = r.ops.back();
+    return r.ops.back();
+}
+
+}  // namespace
+
+void DrawList::RecordQuads(Texture* texture, const DrawQuad* q, const PixelRect* boxes, uint32_t n) {
+    DrawRecording& r = *m_rec;
+    DrawRecording::Op& op = OpenRun(r, DrawRecording::Op::Kind::Quads, texture, r.quads.size());
     op.count += n;
     for (uint32_t i = 0; i < n; ++i) op.box = op.box.Union(boxes[i]);
     r.quads.insert(r.quads.end(), q, q + n);
@@ -563,14 +572,7 @@ void DrawList::AddTurned(Texture* texture, const DrawVertex (&corners)[4]) {
     const PixelRect box = Covered(x0, y0, x1, y1);
     if (m_rec) {
         DrawRecording& r = *m_rec;
-        if (r.ops.empty() || r.ops.back().kind != DrawRecording::Op::Kind::Turned || r.ops.back().texture != texture) {
-            DrawRecording::Op op;
-            op.kind = DrawRecording::Op::Kind::Turned;
-            op.texture = texture;
-            op.first = static_cast<uint32_t>(r.vertices.size());
-            r.ops.push_back(op);
-        }
-        r.ops.back().count += 4;
+        OpenRun(r, DrawRecording::Op::Kind::Turned, texture, r.vertices.size()).count += 4;
         r.vertices.insert(r.vertices.end(), corners, corners + 4);
     }
     if (!Open() || m_commands.back().kind != DrawCommand::Kind::Turned ||
