@@ -212,6 +212,7 @@ public:
     // While held, items do not begin: everything drawn belongs to the item open when the hold
     // began (a run of a board's cells compared as one thing).
     void HoldItem(bool on) { m_hold = on; }
+    bool held() const { return m_hold; }
     // The item (by identity, kept over frames) whose draws begin a command of their own, with
     // nothing after it joined to a command before it: where a frame can be cut into layers.
     void SetCut(const void* id) { m_cut = id; }

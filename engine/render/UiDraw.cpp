@@ -87,6 +87,7 @@ bool Sign(GameObject* go, DrawKey& s) {
     }
     Transform* t = go->transform();
     if (auto* rt = t->AsRectTransform()) {
+        s.Add(1);
         s.Vec(rt->anchorMin());
         s.Vec(rt->anchorMax());
         s.Vec(rt->pivot());
@@ -96,6 +97,7 @@ bool Sign(GameObject* go, DrawKey& s) {
         s.Vec(rt->localScale().xy());
     } else {
         const Vec3 p = t->localPosition(), k = t->localScale();
+        s.Add(2);
         s.Bits(p.x, p.y);
         s.Bits(p.z, t->localRotation());
         s.Bits(k.x, k.y);
@@ -330,7 +332,7 @@ struct Walker {
         PixelRect childClip = masks ? clip.Intersect(ToPixels(maskBox)) : clip;
         if (childClip.empty()) return;
         size_t n = go->childCount();
-        if (n >= kChunkMin && !list.recording()) {
+        if (n >= kChunkMin && !list.recording() && !list.held()) {
             WalkChunks(go, m, rect, isRect, alpha, childClip);
             return;
         }
