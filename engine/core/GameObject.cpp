@@ -428,6 +428,7 @@ RectTransform* GameObject::MakeRectTransform() {
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
+    if (m_parent) ++m_parent->m_childActivity;
     Lifecycle::RefreshActivity(*this);
 }
 

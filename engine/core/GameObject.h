@@ -55,6 +55,9 @@ public:
     // Moves on whenever any object anywhere is added, removed, reparented, reordered among its
     // siblings or destroyed: what is derived from the hierarchy stays valid while it holds.
     static uint64_t hierarchyVersion();
+    // Moves on whenever one of this object's children is activated or deactivated: while it and
+    // hierarchyVersion() hold, every child's activeSelf() is as it was.
+    uint64_t childActivityVersion() const { return m_childActivity; }
     bool IsDestroyPending() const { return m_destroyPending; }
 
     template <class T, class... Args>
@@ -129,6 +132,7 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    uint64_t m_childActivity = 0;
     bool m_activeInHierarchy = false;  // set once the object is placed in an active parent or scene
     bool m_destroyPending = false;
     bool m_destroying = false;

@@ -55,6 +55,12 @@ struct Chunk {
     std::vector<uint64_t> signature;  // the words of its inputs
     DrawRecording recording;
     int graphics = 0, culled = 0;
+    // Which of its children were inactive when it was last checked, valid while the hierarchy
+    // and the parent's child activity hold: those are not looked at again (a board's pool of
+    // thousands of cells has most of them inactive on a small board).
+    bool activityKnown = false;
+    uint32_t inactive = 0;
+    uint64_t hierarchy = 0, activity = 0;
 };
 struct Chunks {
     std::vector<std::unique_ptr<Chunk>> parts;
@@ -75,16 +81,23 @@ struct Caches {
 // cell) draws few others again.
 constexpr size_t kChunkMin = 32;
 constexpr size_t kChunkSize = 24;
+static_assert(kChunkSize <= 32, "a run's inactive children are a 32-bit mask");
+
+// What Sign adds for an inactive object: nothing of it is drawn.
+void SignInactive(const GameObject* go, DrawKey& s) {
+    s.Ptr(go);
+    s.Add(0);
+}
 
 // Adds to `s` everything the walk reads to draw `go` and what lies under it, given what comes
 // from above; false where that is more than it can tell (text, shadow holes), so the run is
 // drawn afresh each frame.
 bool Sign(GameObject* go, DrawKey& s) {
-    s.Ptr(go);
     if (!go->activeSelf()) {
-        s.Add(0);
+        SignInactive(go, s);
         return true;
     }
+    s.Ptr(go);
     Transform* t = go->transform();
     if (auto* rt = t->AsRectTransform()) {
         s.Add(1);
@@ -342,14 +355,16 @@ struct Walker {
 
     // The cells of a board lie all over the heap: what the signatures of the next few children
     // read is asked for ahead, so that their loads overlap instead of waiting one after another.
-    static void Prefetch(const GameObject* parent, size_t i, size_t end) {
-        if (i + 3 < end) __builtin_prefetch(parent->child(i + 3));
-        if (i + 2 < end) {
+    // `skip`: children (bits from the run's first, `a`) known to be inactive, not looked at.
+    static void Prefetch(const GameObject* parent, size_t i, size_t a, size_t end, uint32_t skip) {
+        auto wanted = [&](size_t k) { return k < end && !((skip >> (k - a)) & 1u); };
+        if (wanted(i + 3)) __builtin_prefetch(parent->child(i + 3));
+        if (wanted(i + 2)) {
             const GameObject* g = parent->child(i + 2);
             __builtin_prefetch(g->transform());
             __builtin_prefetch(g->components().data());
         }
-        if (i + 1 < end)
+        if (wanted(i + 1))
             for (const auto& c : parent->child(i + 1)->components()) __builtin_prefetch(c.get());
     }
 
@@ -377,12 +392,27 @@ struct Walker {
             s.Bits(alpha, isRect ? 1 : 0);
             s.Pixels(clip);
             s.Add(a);
+            Chunk& ch = *chunks.parts[k];
+            const bool activityHolds = ch.activityKnown && ch.hierarchy == GameObject::hierarchyVersion() &&
+                                       ch.activity == go->childActivityVersion();
+            const uint32_t skip = activityHolds ? ch.inactive : 0;
+            uint32_t inactive = 0;
             bool ok = true;
             for (size_t i = a; i < b && ok; ++i) {
-                Prefetch(go, i, b);
-                ok = Sign(go->child(i), s);
+                GameObject* child = go->child(i);
+                const uint32_t bit = 1u << (i - a);
+                if ((skip & bit) || !child->activeSelf()) {
+                    inactive |= bit;
+                    SignInactive(child, s);
+                    continue;
+                }
+                Prefetch(go, i, a, b, skip);
+                ok = Sign(child, s);
             }
-            Chunk& ch = *chunks.parts[k];
+            ch.activityKnown = ok;
+            ch.inactive = inactive;
+            ch.hierarchy = GameObject::hierarchyVersion();
+            ch.activity = go->childActivityVersion();
             if (!list.replays()) {
                 // Drawn afresh, as the same items, the recording left as it is.
                 if (ok) list.BeginItem(&ch);

@@ -223,6 +223,12 @@ TEST_F(BoardReplay, KeptCellsLookAsDrawnAfreshAfterEveryKindOfChange) {
         {"a cell scaled", [&] { cells[51]->transform()->SetLocalScale({0.5f, 1.5f, 1}); }},
         {"a cell hidden", [&] { cells[60]->gameObject()->SetActive(false); }},
         {"an image switched off", [&] { cells[61]->SetEnabled(false); }},
+        {"the hidden cell shown again", [&] { cells[60]->gameObject()->SetActive(true); }},
+        {"two cells of one run hidden and shown", [&] {
+             cells[24]->gameObject()->SetActive(false);
+             cells[25]->gameObject()->SetActive(false);
+             cells[24]->gameObject()->SetActive(true);
+         }},
         {"a group's alpha", [&] { cells[70]->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.3f; }},
         {"a fill", [&] { cells[80]->type = Image::Type::Filled; cells[80]->fillAmount = 0.4f; }},
         {"the texture's pixels", [&] { tex->Reset(4, 4, Pixels(0xff0000ffu)); }},
