@@ -215,7 +215,12 @@ protected:
 TEST_F(BoardReplay, KeptCellsLookAsDrawnAfreshAfterEveryKindOfChange) {
     Renderer::CapturePixels();  // the first frame records every run
     Check("nothing changed", 0);
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool everyRun = false;  // a texture, the board itself or its children change what every run draws
+    };
+    const std::vector<Change> changes = {
         {"a colour written to the field", [&] { cells[3]->color = Color(0.1f, 0.2f, 0.9f, 1); }},
         {"a tint and an alpha", [&] { cells[40]->tintColor = Color(1, 0, 0, 1); cells[41]->rendererAlpha = 0.5f; }},
         {"a sprite swapped", [&] { cells[7]->sprite = other; }},
@@ -231,20 +236,17 @@ TEST_F(BoardReplay, KeptCellsLookAsDrawnAfreshAfterEveryKindOfChange) {
          }},
         {"a group's alpha", [&] { cells[70]->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.3f; }},
         {"a fill", [&] { cells[80]->type = Image::Type::Filled; cells[80]->fillAmount = 0.4f; }},
-        {"the texture's pixels", [&] { tex->Reset(4, 4, Pixels(0xff0000ffu)); }},
-        {"the whole board moved", [&] { pool->rectTransform()->SetAnchoredPosition({5, -7}); }},
+        {"the texture's pixels", [&] { tex->Reset(4, 4, Pixels(0xff0000ffu)); }, true},
+        {"the whole board moved", [&] { pool->rectTransform()->SetAnchoredPosition({5, -7}); }, true},
         {"a cell added", [&] {
              GameObject* go = GameObject::CreateUI("Extra", pool->transform());
              go->rectTransform()->SetSizeDelta({30, 30});
              go->AddComponent<Image>()->color = Color(0, 0, 0, 1);
-         }},
+         }, true},
     };
-    for (const auto& [name, change] : changes) {
-        change();
-        // A texture or the board itself changes what every run draws.
-        const bool everything = std::string(name) == "the texture's pixels" || std::string(name) == "the whole board moved" ||
-                                std::string(name) == "a cell added";
-        Check(name, everything ? 100 : 2);
+    for (const Change& c : changes) {
+        c.make();
+        Check(c.name, c.everyRun ? 100 : 2);
     }
 }
 
