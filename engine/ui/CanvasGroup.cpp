@@ -4,11 +4,14 @@
 namespace engine {
 namespace {
 // Calls f(group) for every enabled group over `c`, nearest first, honouring ignoreParentGroups.
+// Groups are found by their kind tag: every selectable and canvas asks this each frame.
 template <class F>
 void ForGroups(const Component& c, F&& f) {
     for (GameObject* g = c.gameObject(); g; g = g->parent()) {
         bool stop = false;
-        for (CanvasGroup* grp : g->GetComponents<CanvasGroup>()) {
+        for (const auto& cp : g->components()) {
+            if (cp->drawKind() != static_cast<uint8_t>(UiDrawKind::CanvasGroup)) continue;
+            auto* grp = static_cast<CanvasGroup*>(cp.get());
             if (!grp->isActiveAndEnabled()) continue;
             f(*grp);
             stop = stop || grp->ignoreParentGroups;
