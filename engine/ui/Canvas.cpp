@@ -32,18 +32,20 @@ void Canvas::OnDisable() {
             r.end());
 }
 
+Canvas* Canvas::EnabledOn(const GameObject& go) {
+    // Found by the kind tag: drawing asks this of every sliced image and canvas each frame.
+    for (const auto& cp : go.components()) {
+        if (cp->drawKind() != static_cast<uint8_t>(UiDrawKind::Canvas)) continue;
+        auto* c = static_cast<Canvas*>(cp.get());
+        if (c->isActiveAndEnabled()) return c;
+    }
+    return nullptr;
+}
+
 Canvas* Canvas::rootCanvas() const {
-    // Canvases are found by their kind tag: drawing asks this of every sliced or tiled image.
     const Canvas* root = this;
     for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-        for (const auto& cp : g->components())
-            if (cp->drawKind() == static_cast<uint8_t>(UiDrawKind::Canvas)) {
-                auto* c = static_cast<Canvas*>(cp.get());
-                if (c->isActiveAndEnabled()) {
-                    root = c;
-                    break;
-                }
-            }
+        if (Canvas* c = EnabledOn(*g)) root = c;
     return const_cast<Canvas*>(root);
 }
 

@@ -56,6 +56,8 @@ public:
     // The outermost enabled canvas above (or this one). A nested canvas with overrideSorting is
     // its own sorting root but still takes its pixel space from the root.
     Canvas* rootCanvas() const;
+    // The first enabled canvas on `go` itself, or none.
+    static Canvas* EnabledOn(const GameObject& go);
     bool isRootCanvas() const { return rootCanvas() == this; }
     // Reference units to screen pixels (1 for world-space canvases and canvases without a scaler).
     float scaleFactor() const;

@@ -8,10 +8,7 @@ namespace engine {
 
 Canvas* Graphic::canvas() const {
     for (GameObject* g = gameObject(); g; g = g->parent())
-        for (const auto& cp : g->components())
-            if (cp->drawKind() == static_cast<uint8_t>(UiDrawKind::Canvas) &&
-                static_cast<Canvas*>(cp.get())->isActiveAndEnabled())
-                return static_cast<Canvas*>(cp.get());
+        if (Canvas* c = Canvas::EnabledOn(*g)) return c;
     return nullptr;
 }
 

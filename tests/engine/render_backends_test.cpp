@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "support/FrameMatch.h"
 #include "support/HeadlessWorld.h"
+#include "render_support.h"
 
 using namespace engine;
 
@@ -31,15 +32,7 @@ namespace {
 
 constexpr int kW = 240, kH = 320;
 
-Camera* MakeCamera(float size, Color bg) {
-    GameObject* go = GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform()->SetPosition({0, 0, -10});
-    Camera* cam = go->AddComponent<Camera>();
-    cam->orthographicSize = size;
-    cam->backgroundColor = bg;
-    return cam;
-}
+using render_test::MakeCamera;
 
 Canvas* Overlay(int order) {
     Canvas* c = GameObject::CreateUI("Canvas")->AddComponent<Canvas>();

@@ -24,10 +24,7 @@ class RenderBatching : public render_test::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform()->SetPosition({0, 0, -10});
-        cam->AddComponent<Camera>()->backgroundColor = Color::FromRGB(0xEAF8FF);
+        render_test::MakeCamera(5, Color::FromRGB(0xEAF8FF));
         canvas = GameObject::CreateUI("Canvas")->AddComponent<Canvas>();
     }
     void TearDown() override {

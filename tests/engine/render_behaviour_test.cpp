@@ -116,7 +116,7 @@ TEST_F(RenderBehaviour, WorldItemsSortByLayerThenOrderThenHierarchy) {
 // under another parent between frames changes what is on top.
 TEST_F(RenderBehaviour, TiesFollowTheHierarchyFromFrameToFrame) {
     GameObject* holder = GameObject::Create("Holder");
-    SpriteRenderer* a = Square("A", kRed, 4, holder->transform());
+    Square("A", kRed, 4, holder->transform());
     SpriteRenderer* b = Square("B", kBlue, 4, holder->transform());
     EXPECT_EQ(Center(Renderer::CapturePixels()), Color32(0, 0, 255)) << "the later sibling on top";
     b->gameObject()->SetSiblingIndex(0);

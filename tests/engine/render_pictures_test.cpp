@@ -17,17 +17,10 @@ using namespace engine;
 
 namespace {
 
+using render_test::MakeCamera;
+
 class RenderPictures : public render_test::RenderTest {
 protected:
-    Camera* MakeCamera(float size, Color bg) {
-        GameObject* go = GameObject::Create("Main Camera");
-        go->SetTag("MainCamera");
-        go->transform()->SetPosition({0, 0, -10});
-        Camera* cam = go->AddComponent<Camera>();
-        cam->orthographicSize = size;
-        cam->backgroundColor = bg;
-        return cam;
-    }
     Canvas* MakeCanvas() {
         GameObject* go = GameObject::CreateUI("Canvas");
         return go->AddComponent<Canvas>();

@@ -165,10 +165,7 @@ protected:
     static constexpr int kCells = 100;
     void SetUp() override {
         RenderTest::SetUp();
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform()->SetPosition({0, 0, -10});
-        cam->AddComponent<Camera>()->backgroundColor = Color::FromRGB(0xEAF8FF);
+        render_test::MakeCamera(5, Color::FromRGB(0xEAF8FF));
         Canvas* canvas = GameObject::CreateUI("Canvas")->AddComponent<Canvas>();
         pool = GameObject::CreateUI("Pool", canvas->transform());
         tex = Textures::FromPixels("replay_cell", 4, 4, Pixels(0xff3080c0u));

@@ -9,10 +9,22 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace render_test {
 
 namespace fs = std::filesystem;
+
+engine::Camera* MakeCamera(float orthographicSize, engine::Color background) {
+    engine::GameObject* go = engine::GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->orthographicSize = orthographicSize;
+    cam->backgroundColor = background;
+    return cam;
+}
 
 void RenderTest::SetUp() {
     world = std::make_unique<testing_support::HeadlessWorld>();

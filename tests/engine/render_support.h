@@ -7,10 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 #include "support/HeadlessWorld.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace render_test {
+
+// The scene's main camera, looking at the origin from the front, clearing to `background`.
+engine::Camera* MakeCamera(float orthographicSize, engine::Color background);
 
 class RenderTest : public ::testing::Test {
 protected:
